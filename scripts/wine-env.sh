@@ -59,7 +59,7 @@ wine_prefix_ensure() { # mode
     wineboot -i </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   fi
-  wineserver -k >/dev/null 2>&1 || true
+  # Let the server end by itself: a killed server would not save the registry.
   wineserver -w >/dev/null 2>&1 || true
   touch "$prefix/.ready"
 }
