@@ -224,19 +224,28 @@ bool IsChecked(Control c) {
   return state == BST_CHECKED;
 }
 
-void MoveMouseTo(Control c) {
+// Screen centre of the control in SendInput's absolute coordinates (0..65535).
+POINT AbsoluteCentre(Control c) {
   RECT r;
   GetWindowRect(c.hwnd, &r);
   const LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  Send({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x * 65536 / w + 1, y * 65536 / h + 1)});
+  return {x * 65536 / w + 1, y * 65536 / h + 1};
+}
+
+void MoveMouseTo(Control c) {
+  const POINT p = AbsoluteCentre(c);
+  Send({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y)});
   WaitForOwnerIdle(c.hwnd);
 }
 
 void Click(Control c) {
   BringToFront(c.hwnd);
   MoveMouseTo(c);
-  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+  // Each event carries the position, so none can land where the pointer was before.
+  const POINT p = AbsoluteCentre(c);
+  constexpr DWORD kAt = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  Send({MouseInput(kAt | MOUSEEVENTF_LEFTDOWN, p.x, p.y), MouseInput(kAt | MOUSEEVENTF_LEFTUP, p.x, p.y)});
   WaitForOwnerIdle(c.hwnd);
 }
 
@@ -250,8 +259,6 @@ void PressKey(UINT vk, const std::vector<UINT>& modifiers) {
 }
 
 void Type(Control c, const std::string& text) {
-  BringToFront(c.hwnd);
-  SetFocus(c.hwnd);
   Click(c);
   for (char ch : text) {
     if (ch == '\n') {

@@ -99,7 +99,10 @@ bool WaitUntil(F condition, std::chrono::milliseconds wait) {
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= end) return condition();
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
     Sleep(10);
   }
   return true;
