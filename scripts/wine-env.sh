@@ -4,7 +4,6 @@
 #   desktop:  Xvfb display with a Wine virtual desktop (end-to-end tests, screenshots, main job)
 
 WINE_ROOT="${WINE_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine}"
-E2E_DISPLAY="${E2E_DISPLAY:-:97}"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -12,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_use_prefix() { # mode
   export WINEPREFIX="$WINE_ROOT/$1"
   if [ "$1" = desktop ]; then
-    export DISPLAY="$E2E_DISPLAY"
+    export DISPLAY="$(cat "$WINE_ROOT/display" 2>/dev/null || echo :99)"
   else
     unset DISPLAY
   fi
@@ -25,18 +24,21 @@ process_alive() { # pidfile name
   [ -n "$pid" ] && [ -r "/proc/$pid/comm" ] && grep -q "$2" "/proc/$pid/comm"
 }
 
+# An Xvfb display of this build tree's own, on the first free display number from :90 on, so
+# that several build trees (a CI clone beside a work tree) never share one.
 xvfb_ensure() {
-  process_alive "$WINE_ROOT/xvfb.pid" Xvfb && return 0
-  local n="${E2E_DISPLAY#:}"
-  rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
-  setsid Xvfb "$E2E_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
+  process_alive "$WINE_ROOT/xvfb.pid" Xvfb && [ -f "$WINE_ROOT/display" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
   echo $! > "$WINE_ROOT/xvfb.pid"
+  echo ":$n" > "$WINE_ROOT/display"
   local i
-  for i in $(seq 100); do
+  for i in $(seq 200); do
     [ -e "/tmp/.X11-unix/X$n" ] && return 0
     sleep 0.05
   done
-  echo "wine-env: Xvfb did not start on $E2E_DISPLAY" >&2
+  echo "wine-env: Xvfb did not start on :$n" >&2
   return 1
 }
 
@@ -68,9 +70,15 @@ wine_prefix_ensure() { # mode
 # with no standard handles, so that no test's output pipe is inherited by them.
 wine_server_ensure() { # mode
   local mode=$1 prefix="$WINE_ROOT/$1"
+  if [ "$mode" = desktop ] && ! process_alive "$WINE_ROOT/xvfb.pid" Xvfb; then
+    # The desktop's server is bound to the display it started with.
+    wine_use_prefix desktop
+    wineserver -k >/dev/null 2>&1 || true
+    rm -f "$prefix/.server.pid"
+    xvfb_ensure
+  fi
   wine_use_prefix "$mode"
   process_alive "$prefix/.server.pid" wineserver && return 0
-  [ "$mode" = desktop ] && xvfb_ensure
   setsid wineserver -f -p </dev/null >/dev/null 2>&1 9>&- &
   echo $! > "$prefix/.server.pid"
   wine wineboot </dev/null >/dev/null 2>&1 9>&-
@@ -98,5 +106,5 @@ wine_stop_all() {
   if process_alive "$WINE_ROOT/xvfb.pid" Xvfb; then
     kill "$(cat "$WINE_ROOT/xvfb.pid")" 2>/dev/null || true
   fi
-  rm -f "$WINE_ROOT/xvfb.pid"
+  rm -f "$WINE_ROOT/xvfb.pid" "$WINE_ROOT/display"
 }
