@@ -1,0 +1,6 @@
+// Outside Windows (the portable build) trace texts go to the standard error stream.
+#include <cstdio>
+
+#include "recorder/device/ShowTrace.h"
+
+void DefaultShowTrace(const char* text) { std::fprintf(stderr, "trace: %s\n", text); }

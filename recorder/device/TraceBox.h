@@ -1,0 +1,6 @@
+// Owner of the "trace" box: the program's main window once it exists.
+#pragma once
+
+#include <windows.h>
+
+void SetTraceOwner(HWND owner);

@@ -1,0 +1,384 @@
+#include "recorder/writer/CdRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/writer/MmcRecorder.h"
+#include "recorder/writer/RicRecorder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class CdRecorderTest : public testing::Test {
+ protected:
+  FakeScsiDevice device;
+  MmcRecorder mmc{&device, nullptr};
+  RicRecorder ric{&device, nullptr};
+  TraceCapture trace;
+};
+
+const Bytes kCueSheet(48, 0x01);
+const Bytes kTrackTable(60, 0x14);
+const Bytes kAudio(13 * 2352, 0x5A);
+
+struct OperationCase {
+  const char* name;
+  std::function<int(MmcRecorder&, RicRecorder&)> run;
+  Bytes cdb;
+  Direction direction;
+  int length;
+  bool async;
+  Bytes outData;  // checked when not empty
+  int failedResult;
+  const char* failedMessage;  // nullptr: fails silently
+  Bytes reply = {};           // the drive's answer when the command succeeds
+};
+
+Bytes PageReply() {
+  Bytes reply(208, 0);
+  reply[1] = 6 + 4;
+  reply[8] = 0x05;
+  reply[9] = 2;
+  return reply;
+}
+
+int WriteAt(CdRecorder& recorder, int lba) { return recorder.WriteSectors(lba, kAudio.data(), 13); }
+
+const OperationCase kOperations[] = {
+    {"SetBlockSize 2352",
+     [](auto& r, auto&) { return r.SetBlockSize(2352); },
+     {0x15, 0, 0, 0, 12, 0},
+     Direction::Out,
+     12,
+     false,
+     {0, 0, 0, 8, 0, 0, 0, 0, 0, 0x00, 0x09, 0x30},
+     1,
+     "FAIL to set block size"},
+    {"SyncCache",
+     [](auto& r, auto&) { return r.SyncCache(); },
+     {0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     true,
+     {},
+     0,
+     nullptr},
+    {"CheckTrackInfo",
+     [](auto& r, auto&) { return r.CheckTrackInfo(); },
+     {0x52, 1, 0, 0, 0, 255, 0, 0, 28, 0},
+     Direction::In,
+     28,
+     false,
+     {},
+     2,
+     "Cannot get Track Information Block."},
+    {"ReadDiscInfo",
+     [](auto& r, auto&) { return r.ReadDiscInfo(); },
+     {0x51, 0, 0, 0, 0, 0, 0, 0, 42, 0},
+     Direction::In,
+     42,
+     false,
+     {},
+     1,
+     nullptr},
+    {"ModeSense page 5",
+     [](auto& r, auto&) {
+       uint8_t page[56];
+       return r.ModeSense(0x45, page, 56);
+     },
+     {0x5A, 0, 5, 0, 0, 0, 0, 0, 208, 0},
+     Direction::In,
+     208,
+     false,
+     {},
+     1,
+     nullptr,
+     PageReply()},
+    {"ModeSelect",
+     [](auto& r, auto&) {
+       const uint8_t page[4] = {0x05, 0x02, 0xAB, 0xCD};
+       return r.ModeSelect(page);
+     },
+     {0x55, 0x10, 0, 0, 0, 0, 0, 0, 12, 0},
+     Direction::Out,
+     12,
+     false,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0x05, 0x02, 0xAB, 0xCD},
+     1,
+     nullptr},
+    {"Rezero",
+     [](auto& r, auto&) { return r.Rezero(); },
+     {0x01, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     nullptr},
+    {"PreventRemoval on",
+     [](auto& r, auto&) { return r.PreventRemoval(1); },
+     {0x1E, 0, 0, 0, 1, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot prevent/allow medium removal.\n"},
+    {"PreventRemoval off",
+     [](auto& r, auto&) { return r.PreventRemoval(0); },
+     {0x1E, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot prevent/allow medium removal.\n"},
+    {"TestUnitReady",
+     [](auto& r, auto&) { return r.TestUnitReady(); },
+     {0x00, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     2,
+     nullptr},
+    {"SetSpeed maximum",
+     [](auto& r, auto&) { return r.SetSpeed(4, 0); },
+     {0xBB, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot set cd speed."},
+    {"SetSpeed 8x",
+     [](auto& r, auto&) { return r.SetSpeed(0, 8); },
+     {0xBB, 0, 0xFF, 0xFF, 0x05, 0x88, 0, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot set cd speed."},
+    {"LoadUnload load",
+     [](auto& r, auto&) { return r.LoadUnload(1); },
+     {0x1B, 0, 0, 0, 0x03, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot load/unload medium."},
+    {"LoadUnload eject",
+     [](auto& r, auto&) { return r.LoadUnload(0); },
+     {0x1B, 0, 0, 0, 0x02, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     "Cannot load/unload medium."},
+    {"PerformOpc",
+     [](auto& r, auto&) { return r.PerformOpc(); },
+     {0x54, 0x01, 0, 0, 0, 0, 0, 0, 0, 0},
+     Direction::None,
+     0,
+     false,
+     {},
+     1,
+     nullptr},
+    {"SendCueSheet",
+     [](auto& r, auto&) { return r.SendCueSheet(kCueSheet.data(), 48); },
+     {0x5D, 0, 0, 0, 0, 0, 0, 0, 48, 0},
+     Direction::Out,
+     48,
+     false,
+     kCueSheet,
+     2,
+     "Cannot send cue sheet."},
+    {"WriteSectors in the pre-gap",
+     [](auto& r, auto&) { return WriteAt(r, -150); },
+     {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 13, 0},
+     Direction::Out,
+     13 * 2352,
+     true,
+     kAudio,
+     1,
+     "Write data failed."},
+    {"WriteSectors deep in the lead-in",
+     [](auto& r, auto&) { return WriteAt(r, -11634); },
+     {0x2A, 0, 0xFF, 0xFF, 0xD2, 0x8E, 0, 0, 13, 0},
+     Direction::Out,
+     13 * 2352,
+     true,
+     {},
+     1,
+     "Write data failed."},
+    {"WriteSectors of RIC leave the address 0",
+     [](auto&, auto& ric) { return WriteAt(ric, 4500); },
+     {0x2A, 0, 0, 0, 0, 0, 0, 0, 13, 0},
+     Direction::Out,
+     13 * 2352,
+     true,
+     kAudio,
+     1,
+     nullptr},
+    {"SendTrackTable",
+     [](auto&, auto& ric) { return ric.SendTrackTable(kTrackTable.data(), 60); },
+     {0xED, 0, 0, 0, 0, 0, 0, 0, 60, 0},
+     Direction::Out,
+     60,
+     false,
+     kTrackTable,
+     1,
+     "Cannot write CUE SHEET."},
+    {"ReadGapLengths",
+     [](auto&, auto& ric) { return ric.ReadGapLengths(); },
+     {0xEE, 0, 0, 0, 0, 0, 0, 0, 4, 0},
+     Direction::In,
+     4,
+     false,
+     {},
+     1,
+     nullptr},
+};
+
+TEST_F(CdRecorderTest, EachOperationSendsItsBlockAndReportsItsFailureOnce) {
+  for (const OperationCase& c : kOperations) {
+    SCOPED_TRACE(c.name);
+    device.sent.clear();
+    device.Answer(c.cdb[0], 0, c.reply);
+    EXPECT_EQ(c.run(mmc, ric), 0);
+    ASSERT_EQ(device.sent.size(), 1u);
+    const SentCommand& sent = device.sent[0];
+    EXPECT_EQ(sent.cdb, c.cdb);
+    EXPECT_EQ(sent.direction, c.direction);
+    EXPECT_EQ(sent.length, c.length);
+    EXPECT_EQ(sent.async, c.async);
+    if (!c.outData.empty()) EXPECT_EQ(sent.outData, c.outData);
+
+    // The drive fails with sense data.
+    trace.texts.clear();
+    device.Answer(c.cdb[0], 2);
+    EXPECT_EQ(c.run(mmc, ric), c.failedResult);
+    if (c.failedMessage) {
+      EXPECT_EQ(trace.texts, std::vector<std::string>{c.failedMessage});
+    } else {
+      EXPECT_TRUE(trace.texts.empty());
+    }
+    trace.texts.clear();
+  }
+  EXPECT_TRUE(trace.texts.empty());
+}
+
+TEST_F(CdRecorderTest, SetSpeedSends177KilobytesPerMultiple) {
+  const std::pair<int, uint16_t> cases[] = {{1, 177},     {2, 354},      {4, 708},
+                                            {6, 1062},    {8, 0x0588},   {0, 0xFFFF},
+                                            {370, 65490}, {371, 0xFFFF}, {-1, 0xFFFF}};
+  for (auto [multiple, speed] : cases) {
+    device.sent.clear();
+    EXPECT_EQ(mmc.SetSpeed(0, multiple), 0);
+    const Bytes& cdb = device.sent.at(0).cdb;
+    EXPECT_EQ(cdb[4] << 8 | cdb[5], speed) << multiple;
+    EXPECT_EQ(cdb[2] << 8 | cdb[3], 0xFFFF) << multiple;
+  }
+}
+
+TEST_F(CdRecorderTest, WriteSectorsAdvancesTheAddressOnlyWhenStarted) {
+  int lba = -150;
+  EXPECT_EQ(mmc.WriteSectors(lba, kAudio.data(), 13), 0);
+  EXPECT_EQ(lba, -137);
+  device.Answer(0x2A, 1);
+  EXPECT_EQ(mmc.WriteSectors(lba, kAudio.data(), 13), 1);
+  EXPECT_EQ(lba, -137);
+}
+
+// A MODE SENSE(10) reply: header with the given lengths, then a page 05h of pageLength + 2 bytes.
+Bytes ModeSenseReply(uint16_t modeDataLength, uint16_t blockDescriptorLength, uint8_t pageLength) {
+  Bytes reply(208, 0);
+  reply[0] = static_cast<uint8_t>(modeDataLength >> 8);
+  reply[1] = static_cast<uint8_t>(modeDataLength);
+  reply[6] = static_cast<uint8_t>(blockDescriptorLength >> 8);
+  reply[7] = static_cast<uint8_t>(blockDescriptorLength);
+  const size_t page = 8 + blockDescriptorLength;
+  for (size_t i = page; i < reply.size(); ++i) reply[i] = static_cast<uint8_t>(i);
+  if (page + 1 < reply.size()) {
+    reply[page] = 0x85;
+    reply[page + 1] = pageLength;
+  }
+  return reply;
+}
+
+TEST_F(CdRecorderTest, ModeSenseCopiesOnlyAPageThatArrivedAndFits) {
+  struct {
+    const char* name;
+    Bytes reply;
+    int result;
+    const char* message;
+  } const cases[] = {
+      {"header only", ModeSenseReply(6, 0, 0x36), 1, "No mode page data received."},
+      {"56-byte page", ModeSenseReply(62, 0, 0x36), 0, nullptr},
+      {"56-byte page after a block descriptor", ModeSenseReply(70, 8, 0x36), 0, nullptr},
+      {"58-byte page", ModeSenseReply(64, 0, 0x38), 2, "Requested mode page exceeds provided buffer size."},
+      {"block descriptor past the reply", ModeSenseReply(0x2000, 0x1000, 0x36), 1,
+       "No mode page data received."},
+      {"page past the reply", ModeSenseReply(0xFF, 180, 0x36), 1, "No mode page data received."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.texts.clear();
+    device.Answer(0x5A, 0, c.reply);
+    uint8_t buffer[56];
+    std::fill_n(buffer, 56, 0xEE);
+    EXPECT_EQ(mmc.ModeSense(5, buffer, 56), c.result);
+    if (c.message) {
+      EXPECT_EQ(trace.texts, std::vector<std::string>{c.message});
+      EXPECT_EQ(Bytes(buffer, buffer + 56), Bytes(56, 0));
+    } else {
+      EXPECT_TRUE(trace.texts.empty());
+      const size_t offset = 8 + (c.reply[6] << 8 | c.reply[7]);
+      EXPECT_EQ(Bytes(buffer, buffer + 56), Bytes(c.reply.begin() + offset, c.reply.begin() + offset + 56));
+    }
+  }
+}
+
+Bytes DiscInfoReply(uint8_t status, uint8_t minute, uint8_t second, uint8_t frame) {
+  Bytes reply(42, 0);
+  reply[0] = 0;
+  reply[1] = 32;
+  reply[2] = static_cast<uint8_t>(0x0C | status);  // last session state bits set too
+  reply[17] = minute;
+  reply[18] = second;
+  reply[19] = frame;
+  return reply;
+}
+
+TEST_F(CdRecorderTest, ReadDiscInfoAcceptsOnlyAnEmptyDiscAndTakesItsLeadIn) {
+  for (uint8_t status : {1, 2, 3}) {
+    device.Answer(0x51, 0, DiscInfoReply(status, 97, 26, 66));
+    EXPECT_EQ(mmc.ReadDiscInfo(), 1) << int(status);
+    EXPECT_EQ(mmc.LeadInLength(), 0);
+  }
+  device.Answer(0x51, 0, DiscInfoReply(0, 97, 26, 66));
+  EXPECT_EQ(mmc.ReadDiscInfo(), 0);
+  EXPECT_EQ(mmc.LeadInStart().frames, 97 * 4500 + 26 * 75 + 66);
+  EXPECT_EQ(mmc.LeadInLength(), 11484);
+  EXPECT_EQ(mmc.LeadOutLength(), 6750);
+}
+
+TEST_F(CdRecorderTest, RicTakesItsGapLengthsFromTheVendorCommandNotFromTheDiscInfo) {
+  device.Answer(0xEE, 0, {0x2C, 0xDC, 0x1A, 0x5E});
+  EXPECT_EQ(ric.ReadGapLengths(), 0);
+  device.Answer(0x51, 0, DiscInfoReply(0, 97, 26, 66));
+  EXPECT_EQ(ric.ReadDiscInfo(), 0);
+  EXPECT_EQ(ric.LeadInLength(), 0x2CDC);
+  EXPECT_EQ(ric.LeadOutLength(), 0x1A5E);
+  device.Answer(0x51, 0, DiscInfoReply(2, 97, 26, 66));
+  EXPECT_EQ(ric.ReadDiscInfo(), 1);
+}
+
+}  // namespace

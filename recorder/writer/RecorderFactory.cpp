@@ -1,0 +1,20 @@
+#include "recorder/writer/RecorderFactory.h"
+
+#include "recorder/writer/Mmc2Recorder.h"
+#include "recorder/writer/MmcRawRecorder.h"
+#include "recorder/writer/MmcRecorder.h"
+#include "recorder/writer/RicRecorder.h"
+
+std::unique_ptr<CdRecorder> CreateRecorder(DriverKind kind, ScsiDevice* device, TrackList* trackList) {
+  switch (kind) {
+    case DriverKind::Mmc:
+      return std::make_unique<MmcRecorder>(device, trackList);
+    case DriverKind::MmcRaw:
+      return std::make_unique<MmcRawRecorder>(device, trackList);
+    case DriverKind::Ric:
+      return std::make_unique<RicRecorder>(device, trackList);
+    case DriverKind::Mmc2:
+      return std::make_unique<Mmc2Recorder>(device, trackList);
+  }
+  return nullptr;
+}

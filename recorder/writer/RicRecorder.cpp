@@ -1,0 +1,44 @@
+#include "recorder/writer/RicRecorder.h"
+
+#include <array>
+
+#include "recorder/device/MmcCommands.h"
+#include "recorder/device/MmcReplies.h"
+#include "recorder/device/ShowTrace.h"
+
+void RicRecorder::EditWriteParameters(uint8_t* page) {
+  page[2] = static_cast<uint8_t>((page[2] & ~0x10) | TestWriteBit());
+}
+
+int RicRecorder::ReadDiscInfo() {
+  std::array<uint8_t, kDiscInfoLength> reply{};
+  const Cdb cdb = mmc::ReadDiscInformation(reply.size());
+  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  return ParseDiscInfo(reply).status != 0 ? 1 : 0;
+}
+
+int RicRecorder::WriteSectors(int& lba, const uint8_t* data, int count) {
+  // The drive writes sequentially; the address field stays 0.
+  if (StartWrite(0, data, count, kSectorSize) != 0) return 1;
+  lba += count;
+  return 0;
+}
+
+int RicRecorder::SendTrackTable(const uint8_t* table, int length) {
+  const Cdb cdb = mmc::SendTrackTable(static_cast<uint16_t>(length));
+  if (device->Execute(cdb.data(), cdb.length, table, length, nullptr, 0) != 0) {
+    ShowTrace("Cannot write CUE SHEET.");
+    return 1;
+  }
+  return 0;
+}
+
+int RicRecorder::ReadGapLengths() {
+  std::array<uint8_t, 4> reply{};
+  const Cdb cdb = mmc::ReadGapLengths();
+  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  const GapLengths gaps = ParseGapLengths(reply);
+  leadInLength = gaps.leadIn;
+  leadOutLength = gaps.leadOut;
+  return 0;
+}
