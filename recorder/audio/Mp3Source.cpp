@@ -1,0 +1,149 @@
+#include "recorder/audio/Mp3Source.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "recorder/audio/Mp3Header.h"
+
+namespace {
+
+constexpr int kTagBytes = 128;  // ID3 version 1 trailer
+// Enough of the first frame for its header and a "Xing" or "VBRI" frame count.
+constexpr int kFirstBytes = 64;
+
+// 64-bit file positions: the size of a file over 2 GB must not wrap.
+bool Seek(std::FILE* file, std::int64_t offset, int whence) {
+#ifdef _WIN32
+  return _fseeki64(file, offset, whence) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(offset), whence) == 0;
+#endif
+}
+
+std::int64_t Tell(std::FILE* file) {
+#ifdef _WIN32
+  return _ftelli64(file);
+#else
+  return ftello(file);
+#endif
+}
+
+// The bytes of the file that hold audio: all of it, less an ID3 version 1 trailer.
+std::int64_t AudioBytes(std::FILE* file) {
+  if (!Seek(file, 0, SEEK_END)) return -1;
+  const std::int64_t size = Tell(file);
+  if (size < kTagBytes) return size;
+  char tag[3] = {};
+  if (!Seek(file, size - kTagBytes, SEEK_SET) || std::fread(tag, 1, 3, file) != 3) return -1;
+  return std::memcmp(tag, "TAG", 3) == 0 ? size - kTagBytes : size;
+}
+
+}  // namespace
+
+Mp3Source::Mp3Source(Mp3Decoder::Gapless gapless) : decoder_(gapless) {}
+
+Mp3Source::~Mp3Source() { Close(); }
+
+int Mp3Source::Open(const char* path) {
+  Close();
+  if (!path) return 0;
+  file_.reset(std::fopen(path, "rb"));
+  if (!file_ || !Measure() || !Seek(file_.get(), 0, SEEK_SET) || !decoder_.Start()) {
+    Close();
+    return 0;
+  }
+  sampleRate_ = mp3::kSampleRate;
+  needInput_ = 1;
+  return 1;
+}
+
+// Checks the first frame header and sets the length, without decoding.
+bool Mp3Source::Measure() {
+  const std::int64_t audioBytes = AudioBytes(file_.get());
+  std::uint8_t first[kFirstBytes];
+  if (audioBytes < 0 || !Seek(file_.get(), 0, SEEK_SET)) return false;
+  const std::size_t got = std::fread(first, 1, sizeof first, file_.get());
+  const std::span<const std::uint8_t> firstBytes(first, got);
+  const auto header = mp3::ParseFrameHeader(firstBytes);
+  if (!header) return false;
+  // A variable bit rate file is measured by its frame count: its first frame's rate does not
+  // stand for the rest of it.
+  const auto frames = mp3::VbrFrameCount(firstBytes, *header);
+  const std::int64_t seconds =
+      frames ? mp3::LengthFromFrames(*frames)
+             : mp3::LengthFromSize(static_cast<std::uint64_t>(audioBytes), header->bitRate);
+  // A 0-second track would put two cue points at one time, which no drive accepts.
+  if (seconds <= 0 || seconds > INT_MAX) return false;
+  length_ = static_cast<int>(seconds);
+  return true;
+}
+
+int Mp3Source::ReadInputBlock() {
+  inputCount_ = static_cast<int>(std::fread(input_, 1, sizeof input_, file_.get()));
+  return inputCount_;
+}
+
+int Mp3Source::TakeCarryOver(std::uint8_t* out, int n) {
+  const int take = std::min(n, carryCount_);
+  std::memcpy(out, carryOver_ + carryOffset_, static_cast<std::size_t>(take));
+  carryOffset_ += take;
+  carryCount_ -= take;
+  if (carryCount_ == 0) carryOffset_ = 0;
+  return take;
+}
+
+int Mp3Source::Read(void* buffer, int n) {
+  if (!file_ || !buffer || n <= 0) return 0;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  int delivered = TakeCarryOver(out, n);
+  if (delivered == n) return delivered;
+  if (needInput_) {
+    if (ReadInputBlock() == 0) return delivered;
+    needInput_ = 0;
+    newInput_ = 1;
+    endOfStream_ = false;
+  }
+  while (delivered < n && !endOfStream_) {
+    if (newInput_) {
+      decoder_.Feed(input_, static_cast<std::size_t>(inputCount_));
+      newInput_ = 0;
+    }
+    const std::uint8_t* pcm = nullptr;
+    std::size_t bytes = 0;
+    const Mp3Decoder::Outcome outcome = decoder_.NextFrame(&pcm, &bytes);
+    if (outcome == Mp3Decoder::Outcome::NeedInput) {
+      // End of file leaves end-of-stream clear: later calls find the file still yields nothing.
+      if (ReadInputBlock() == 0) return delivered;
+      newInput_ = 1;
+      continue;
+    }
+    if (outcome == Mp3Decoder::Outcome::Ended || bytes > sizeof carryOver_) {
+      endOfStream_ = true;
+      break;
+    }
+    const int frameBytes = static_cast<int>(bytes);
+    const int take = std::min(frameBytes, n - delivered);
+    std::memcpy(out + delivered, pcm, static_cast<std::size_t>(take));
+    delivered += take;
+    carryCount_ = frameBytes - take;
+    carryOffset_ = 0;
+    std::memcpy(carryOver_, pcm + take, static_cast<std::size_t>(carryCount_));
+  }
+  return delivered;
+}
+
+void Mp3Source::Close() {
+  file_.reset();
+  decoder_.Stop();
+  length_ = 0;
+  sampleRate_ = 0;
+  carryCount_ = 0;
+  carryOffset_ = 0;
+  needInput_ = 0;
+  newInput_ = 1;
+  endOfStream_ = false;
+  inputCount_ = 0;
+}
+
+int Mp3Source::GetLength() { return length_; }
