@@ -259,7 +259,9 @@ TEST_F(CdRecorderTest, EachOperationSendsItsBlockAndReportsItsFailureOnce) {
     EXPECT_EQ(sent.direction, c.direction);
     EXPECT_EQ(sent.length, c.length);
     EXPECT_EQ(sent.async, c.async);
-    if (!c.outData.empty()) EXPECT_EQ(sent.outData, c.outData);
+    if (!c.outData.empty()) {
+      EXPECT_EQ(sent.outData, c.outData);
+    }
 
     // The drive fails with sense data.
     trace.texts.clear();

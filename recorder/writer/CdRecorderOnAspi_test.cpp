@@ -1,0 +1,155 @@
+// The recorder classes' commands as the test bed's emulated recorder receives them through ASPI.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "recorder/device/AspiDevice.h"
+#include "recorder/device/EmulatedRecorder.h"
+#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/writer/MmcRecorder.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr char kOneRecorder[] = "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = CDR-EMU\n";
+
+class CdRecorderOnAspiTest : public testing::Test {
+ protected:
+  void Bind(const std::string& config) {
+    bed.Configure(config);
+    ASSERT_EQ(aspi.Init(), 1);
+    ASSERT_EQ(aspi.ScanDrives(), 1);
+    ASSERT_EQ(aspi.SelectDrive(0), 0);
+  }
+  // Waits for the outstanding asynchronous command, as the writer polls between steps.
+  int Await() {
+    for (int i = 0; i < 10000000 && aspi.GetSrbStatus() == 0; ++i) SwitchToThread();
+    return aspi.GetSrbStatus();
+  }
+
+  EmulatedRecorder bed;
+  TraceCapture trace;
+  AspiDevice aspi;
+  MmcRecorder recorder{&aspi, nullptr};
+};
+
+// Lead-in, track 1 pre-gap and start, lead-out: a two-second disc.
+const std::vector<uint8_t> kCueSheet = {
+    0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x00, 0x00, 0, 0, 0, 0,
+    0x01, 0x01, 0x01, 0x00, 0, 0, 2, 0, 0x01, 0xAA, 0x01, 0x01, 0, 0, 4, 0,
+};
+const std::vector<uint8_t> kSilence(13 * 2352, 0);
+
+TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
+  Bind(kOneRecorder);
+  recorder.SetTestWrite(1);
+  int lba = -150;
+  EXPECT_EQ(recorder.TestUnitReady(), 0);
+  EXPECT_EQ(recorder.LoadUnload(1), 0);
+  EXPECT_EQ(recorder.Rezero(), 0);
+  EXPECT_EQ(recorder.SetSpeed(0, 8), 0);
+  EXPECT_EQ(recorder.ReadDiscInfo(), 0);
+  EXPECT_EQ(recorder.LeadInLength(), 11484);
+  EXPECT_EQ(recorder.PreventRemoval(1), 0);
+  EXPECT_EQ(recorder.CheckTrackInfo(), 0);
+  EXPECT_EQ(recorder.SetWriteParameters(), 0);
+  EXPECT_EQ(recorder.SetBlockSize(2352), 0);
+  EXPECT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
+  EXPECT_EQ(recorder.PerformOpc(), 0);
+  EXPECT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
+  EXPECT_EQ(Await(), 1);
+  EXPECT_EQ(recorder.SyncCache(), 0);
+  Await();
+  EXPECT_EQ(recorder.PreventRemoval(0), 0);
+  EXPECT_EQ(recorder.LoadUnload(0), 0);
+  EXPECT_TRUE(trace.texts.empty());
+
+  const struct {
+    const char* cdb;
+    const char* direction;
+    int length;
+  } expected[] = {
+      {"120000002c00", "in", 44},  // INQUIRY of SelectDrive
+      {"000000000000", "-", 0},
+      {"1b0000000300", "-", 0},
+      {"010000000000", "-", 0},
+      {"bb00ffff0588000000000000", "-", 0},
+      {"51000000000000002a00", "in", 42},
+      {"1e0000000100", "-", 0},
+      {"5201000000ff00001c00", "in", 28},
+      {"5a00050000000000d000", "in", 208},
+      {"55100000000000004000", "out", 64},
+      {"150000000c00", "out", 12},
+      {"5d000000000000002000", "out", 32},
+      {"54010000000000000000", "-", 0},
+      {"2a00ffffff6a00000d00", "out", 13 * 2352},
+      {"35000000000000000000", "-", 0},
+      {"1e0000000000", "-", 0},
+      {"1b0000000200", "-", 0},
+  };
+  const std::vector<TraceRow> commands = bed.Commands();
+  ASSERT_EQ(commands.size(), std::size(expected));
+  for (size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(expected[i].cdb);
+    EXPECT_EQ(commands[i].cdb, expected[i].cdb);
+    EXPECT_EQ(commands[i].direction, expected[i].direction);
+    EXPECT_EQ(commands[i].length, expected[i].length);
+  }
+}
+
+struct FailureCase {
+  const char* fault;
+  std::function<int(MmcRecorder&)> run;
+  Strings messages;
+};
+
+TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
+  const std::vector<uint8_t> cue = kCueSheet;
+  const FailureCase cases[] = {
+      {"fail = 0x00 02 3A 00", [](auto& r) { return r.TestUnitReady(); }, {}},
+      {"fail = 0x1B 02 3A 00", [](auto& r) { return r.LoadUnload(1); }, {"Cannot load/unload medium."}},
+      {"fail = 0x01 05 24 00", [](auto& r) { return r.Rezero(); }, {}},
+      {"fail = 0xBB 05 24 00", [](auto& r) { return r.SetSpeed(0, 4); }, {"Cannot set cd speed."}},
+      {"fail = 0x51 05 20 00", [](auto& r) { return r.ReadDiscInfo(); }, {}},
+      {"disc = complete", [](auto& r) { return r.ReadDiscInfo(); }, {}},
+      {"disc = appendable", [](auto& r) { return r.ReadDiscInfo(); }, {}},
+      {"fail = 0x1E 05 24 00",
+       [](auto& r) { return r.PreventRemoval(1); },
+       {"Cannot prevent/allow medium removal.\n"}},
+      {"fail = 0x52 05 24 00",
+       [](auto& r) { return r.CheckTrackInfo(); },
+       {"Cannot get Track Information Block."}},
+      {"fail = 0x5A 05 24 00",
+       [](auto& r) { return r.SetWriteParameters(); },
+       {"Cannot retrieve write parameters mode page."}},
+      {"page05_length = 0x38",
+       [](auto& r) { return r.SetWriteParameters(); },
+       {"Requested mode page exceeds provided buffer size.", "Cannot retrieve write parameters mode page."}},
+      {"fail = 0x55 05 26 00",
+       [](auto& r) { return r.SetWriteParameters(); },
+       {"Cannot set write parameters mode page."}},
+      {"fail = 0x15 05 24 00", [](auto& r) { return r.SetBlockSize(2352); }, {"FAIL to set block size"}},
+      {"fail = 0x5D 05 26 00",
+       [&cue](auto& r) { return r.SendCueSheet(cue.data(), static_cast<int>(cue.size())); },
+       {"Cannot send cue sheet."}},
+      {"fail = 0x54 05 24 00", [](auto& r) { return r.PerformOpc(); }, {}},
+      {"fail = 0x2A 05 2C 00",
+       [](auto& r) {
+         int lba = -150;
+         return r.WriteSectors(lba, kSilence.data(), 13);
+       },
+       {"Write data failed."}},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Bind(std::string(kOneRecorder) + c.fault + "\n");
+    trace.texts.clear();
+    EXPECT_NE(c.run(recorder), 0);
+    EXPECT_EQ(trace.texts, c.messages);
+    aspi.Shutdown();
+  }
+}
+
+}  // namespace
