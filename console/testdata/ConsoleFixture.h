@@ -45,6 +45,11 @@ class ConsoleFixture : public ::testing::Test {
   std::string Text(HKEY root, const std::string& key, const std::string& name);
   bool Exists(HKEY root, const std::string& key, const std::string& name);
 
+  // Lets everyone only read the key (created when missing), so that writes under it are refused;
+  // AllowWrites puts full access back.
+  void DenyWrites(HKEY root, const std::string& key);
+  void AllowWrites(HKEY root, const std::string& key);
+
   // Pumps this thread's pending messages (a posted WM_QUIT is dropped).
   static void Pump();
 
