@@ -5,13 +5,12 @@
 namespace testbed {
 
 std::string TraceLine(const TraceEntry& e) {
-  std::string cdb;
-  char hex[4];
-  for (uint8_t b : e.cdb) {
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    cdb += hex;
+  std::string cdb(e.cdb.empty() ? 1 : 2 * e.cdb.size(), '-');
+  const char* digits = "0123456789abcdef";
+  for (size_t i = 0; i < e.cdb.size(); ++i) {
+    cdb[2 * i] = digits[e.cdb[i] >> 4];
+    cdb[2 * i + 1] = digits[e.cdb[i] & 0x0F];
   }
-  if (cdb.empty()) cdb = "-";
   char sense[16] = "-";
   if (e.hasSense)
     std::snprintf(sense, sizeof sense, "%02X/%02X/%02X", e.sense.key, e.sense.asc, e.sense.ascq);
