@@ -124,4 +124,12 @@ TEST(Mp3SourceTest, CloseResetsAndTheSourceOpensAgain) {
   EXPECT_EQ(again, ReadAll(fresh, 4096));
 }
 
+// Nothing resampled or misread gets into the track: the audio ends where the rate changes.
+TEST(Mp3SourceTest, AudioEndsWhereTheStreamTurnsIntoAnotherRate) {
+  Mp3Source source;
+  ASSERT_EQ(source.Open(Fixture("rate-change.mp3").c_str()), 1);
+  EXPECT_EQ(source.GetLength(), 4);
+  EXPECT_TRUE(SamePcm(ReadAll(source, 4096), ReadFile(Fixture("cbr128-noinfo.gapless.raw"))));
+}
+
 }  // namespace

@@ -84,7 +84,9 @@ TEST(TrackListTest, RewindGivesTheSameStreamAgain) {
 TEST(TrackListTest, AFileGoneAfterItWasAddedGivesSilenceOfItsLength) {
   audiotest::ScratchDir scratch;
   const std::string gone = scratch.Write("gone.mp3", ReadFile(Fixture("cbr320.mp3")));
-  auto list = ListOf({gone, Fixture("track2.mp3")});
+  auto list = std::make_unique<TrackList>();
+  ASSERT_EQ(list->AddTrack(gone.c_str()), 1);
+  ASSERT_EQ(list->AddTrack(Fixture("track2.mp3").c_str()), 1);
   std::filesystem::remove(gone);
   list->Rewind();
   const Bytes pcm = ReadAll(*list, 44100);

@@ -58,6 +58,8 @@ sox -V1 tone3.wav layer2.mp2
 # Truncated mid-frame, and a valid first header followed by bytes that are no MP3 at all.
 head -c 30001 cbr128-noinfo.mp3 > truncated.mp3
 { head -c 4 cbr128-noinfo.mp3; tail -c +45 tone3.wav; } > garbage.mp3
+# A stream that turns into MPEG-2 at 22 050 Hz half-way.
+cat cbr128-noinfo.mp3 mpeg2-22.mp3 > rate-change.mp3
 
 for name in cbr32 cbr128 cbr320 cbr128-noinfo cbr128-tag mono vbr-xing slow-start fast-start truncated; do
   mpg123 -q -s --stereo -e s16 --gapless "$name.mp3" > "$name.gapless.raw"
