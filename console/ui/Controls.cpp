@@ -51,8 +51,9 @@ void SpeedButton::Create(Form& parent, const std::string& caption, int x, int y,
                          int tag, bool toggle) {
   toggle_ = toggle;
   Tag = tag;
-  const DWORD kind = toggle ? BS_AUTOCHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
-  CreateChild(parent, "BUTTON", kind | BS_FLAT, caption, x, y, width, height);
+  // A flat frame would hide the down state of a toggle, so only plain buttons are drawn flat.
+  const DWORD kind = toggle ? BS_AUTOCHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON | BS_FLAT;
+  CreateChild(parent, "BUTTON", kind, caption, x, y, width, height);
 }
 
 bool SpeedButton::Down() const { return toggle_ && SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }

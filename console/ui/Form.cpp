@@ -64,6 +64,12 @@ void Form::Create(DWORD style, int clientWidth, int clientHeight) {
                           Application::Instance(), this);
   if (!hwnd_) throw std::runtime_error("Error creating window " + className_);
   BuildControls();
+  if (GetMenu(hwnd_)) {  // the menu bar takes its height from the client area: give it back
+    RECT withMenu{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&withMenu, style, TRUE, WS_EX_CONTROLPARENT);
+    SetWindowPos(hwnd_, nullptr, 0, 0, withMenu.right - withMenu.left, withMenu.bottom - withMenu.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   FormCreate();
 }
 
@@ -82,6 +88,10 @@ LRESULT CALLBACK Form::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     result = form->HandleMessage(msg, wp, lp);
     handled = true;
   });
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, 0);
+    form->hwnd_ = nullptr;
+  }
   return handled ? result : 0;
 }
 
@@ -105,15 +115,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (it != timers_.end()) it->second->Fire();
       return 0;
     }
-    case WM_SHOWWINDOW:
-      if (wp) {
-        // After the window has become visible, so that FormShow may close it again.
-        PostMessageA(hwnd_, WM_APP, 0, 0);
-      }
-      break;
-    case WM_APP:
-      FormShow();
-      return 0;
     case WM_SETCURSOR:
       if (Application::Busy()) {
         SetCursor(LoadCursorA(nullptr, IDC_WAIT));
@@ -158,6 +159,10 @@ void Form::RegisterTimer(Timer& timer) { timers_[timer.Id()] = &timer; }
 void Form::UnregisterTimer(Timer& timer) { timers_.erase(timer.Id()); }
 
 void Form::Show() {
+  // The show handler runs before the window appears, so that nobody sees it half set up; it may
+  // also close the window instead.
+  if (!Visible()) Guard([this] { FormShow(); });
+  if (!hwnd_ || (modal_ && modalResult_ != 0)) return;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
 }
@@ -171,10 +176,8 @@ int Form::ShowModal() {
   DisabledWindows disabled{hwnd_, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled));
   Show();
-  // The show handler runs before any input reaches the form.
-  MSG msg;
-  while (PeekMessageA(&msg, hwnd_, WM_APP, WM_APP, PM_REMOVE)) DispatchMessageA(&msg);
   if (ModalHook()) ModalHook()(*this);
+  MSG msg;
   bool quit = false;
   while (modalResult_ == 0 && !quit) {
     if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
