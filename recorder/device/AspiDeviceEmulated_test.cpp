@@ -84,7 +84,7 @@ TEST_F(AspiDeviceEmulatedTest, ScanKeepsCdRomDevicesOfTheTargetsItScans) {
 
 TEST_F(AspiDeviceEmulatedTest, DriveTableHoldsTheFirstSixteen) {
   std::string config = "[adapter 0]\ntargets = 16\n";
-  for (int t = 0; t < 16; ++t) config += "[device 0:" + std::to_string(t) + "]\ntype = 5\n";
+  for (int t = 0; t < 16; ++t) config.append("[device 0:").append(std::to_string(t)).append("]\ntype = 5\n");
   config += "[adapter 1]\ntargets = 8\n[device 1:0]\ntype = 5\n";
   bed.Configure(config);
   AspiDevice aspi;
@@ -113,16 +113,23 @@ TEST_F(AspiDeviceEmulatedTest, IdentityStringsLoseTheirTrailingBlanks) {
   EXPECT_EQ(commands[0].length, 44);
 }
 
+// Waits, with a bound, for the asynchronous command to end, as the writer polls between steps.
+int AwaitStatus(AspiDevice& aspi) {
+  for (int i = 0; i < 10000000 && aspi.GetSrbStatus() == 0; ++i) SwitchToThread();
+  return aspi.GetSrbStatus();
+}
+
 TEST_F(AspiDeviceEmulatedTest, SenseDecidesTheResultOfSynchronousAndAsynchronousCommands) {
   const struct {
     const char* fault;
     int synchronous;
-    int asynchronous;
-  } cases[] = {{"06 28 00", 0, 1}, {"05 24 00", 2, 2}, {"02 3A 00", 1, 1}, {"03 0C 00", 2, 2}};
+  } cases[] = {{"06 28 00", 0}, {"05 24 00", 2}, {"02 3A 00", 1}, {"03 0C 00", 2}};
   const Cdb testUnitReady = mmc::TestUnitReady();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    bed.Configure(std::string("[adapter 0]\n[device 0:1]\ntype = 5\nfail = 0x00 ") + c.fault + "\n");
+    std::string config = "[adapter 0]\n[device 0:1]\ntype = 5\nfail = 0x00 ";
+    config.append(c.fault).append("\n");
+    bed.Configure(config);
     AspiDevice aspi;
     ASSERT_EQ(aspi.Init(), 1);
     ASSERT_EQ(aspi.ScanDrives(), 1);
@@ -133,9 +140,13 @@ TEST_F(AspiDeviceEmulatedTest, SenseDecidesTheResultOfSynchronousAndAsynchronous
     const uint8_t* sense = aspi.GetSense(length);
     EXPECT_EQ(length, 15);
     EXPECT_EQ(sense[2] & 0x0F, std::stoi(c.fault, nullptr, 16));
-    // The drive answers these at once, so the outcome is known when ExecuteAsync returns.
-    EXPECT_EQ(aspi.ExecuteAsync(testUnitReady.data(), testUnitReady.length, nullptr, 0, nullptr, 0),
-              c.asynchronous);
+
+    // Started asynchronously, even a unit attention ends the request in error.
+    EXPECT_EQ(aspi.ExecuteAsync(testUnitReady.data(), testUnitReady.length, nullptr, 0, nullptr, 0), 0);
+    const int status = AwaitStatus(aspi);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, 1);
+    aspi.Shutdown();
   }
   EXPECT_TRUE(trace.texts.empty());
 }

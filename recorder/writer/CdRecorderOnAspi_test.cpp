@@ -99,6 +99,20 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
   }
 }
 
+TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
+  Bind(std::string(kOneRecorder) + "stall = -150 1500\n");
+  recorder.SetTestWrite(1);
+  ASSERT_EQ(recorder.SetWriteParameters(), 0);
+  ASSERT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
+  int lba = -150;
+  ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
+  ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  EXPECT_NE(recorder.TestUnitReady(), 0);
+  EXPECT_EQ(aspi.GetSrbStatus(), 0);     // the running request block was left alone
+  EXPECT_NE(Await(), 1);                 // the stalled write ends in error
+  EXPECT_EQ(bed.Commands().size(), 5u);  // INQUIRY, MODE SENSE, MODE SELECT, cue sheet, WRITE
+}
+
 struct FailureCase {
   const char* fault;
   std::function<int(MmcRecorder&)> run;
@@ -135,16 +149,12 @@ TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
        [&cue](auto& r) { return r.SendCueSheet(cue.data(), static_cast<int>(cue.size())); },
        {"Cannot send cue sheet."}},
       {"fail = 0x54 05 24 00", [](auto& r) { return r.PerformOpc(); }, {}},
-      {"fail = 0x2A 05 2C 00",
-       [](auto& r) {
-         int lba = -150;
-         return r.WriteSectors(lba, kSilence.data(), 13);
-       },
-       {"Write data failed."}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.fault);
-    Bind(std::string(kOneRecorder) + c.fault + "\n");
+    std::string config = kOneRecorder;
+    config.append(c.fault).append("\n");
+    Bind(config);
     trace.texts.clear();
     EXPECT_NE(c.run(recorder), 0);
     EXPECT_EQ(trace.texts, c.messages);
