@@ -96,7 +96,7 @@ TEST_F(AspiDeviceEmulatedTest, DriveTableHoldsTheFirstSixteen) {
 
 TEST_F(AspiDeviceEmulatedTest, IdentityStringsLoseTheirTrailingBlanks) {
   bed.Configure(
-      "[adapter 0]\n[device 0:1]\ntype = 5\nvendor = TB\nproduct = CDR-EMU\nrevision = 1\n"
+      "[adapter 0]\n[device 0:1]\ntype = 5\nvendor = TB\nproduct = CDR-EMU\nrevision =\n"
       "vendor_specific = EMUL\n");
   AspiDevice aspi;
   ASSERT_EQ(aspi.Init(), 1);
@@ -104,7 +104,7 @@ TEST_F(AspiDeviceEmulatedTest, IdentityStringsLoseTheirTrailingBlanks) {
   ASSERT_EQ(aspi.SelectDrive(0), 0);
   EXPECT_STREQ(aspi.GetVendor(), "TB");
   EXPECT_STREQ(aspi.GetProduct(), "CDR-EMU");
-  EXPECT_STREQ(aspi.GetRevision(), "1");
+  EXPECT_STREQ(aspi.GetRevision(), "");
   EXPECT_STREQ(aspi.GetVendorSpecific(), "EMUL");
   const std::vector<TraceRow> commands = bed.Commands();
   ASSERT_EQ(commands.size(), 1u);
