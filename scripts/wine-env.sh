@@ -6,7 +6,9 @@
 WINE_ROOT="${WINE_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine}"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's builtin wnaspi32 is no ASPI layer at all: only the test bed's WNASPI32.DLL may load,
+# and without it a program must see no ASPI. Overrides of the caller are kept.
+export WINEDLLOVERRIDES="mscoree,mshtml=;wnaspi32=n${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 wine_use_prefix() { # mode
   export WINEPREFIX="$WINE_ROOT/$1"

@@ -97,7 +97,7 @@ void AspiBus::Reload() {
   std::string tracePath = outputDir_ + "\\trace.txt";
   if (tracePath != tracePath_ || !trace_) {
     if (trace_) std::fclose(trace_);
-    trace_ = std::fopen(tracePath.c_str(), "w");
+    trace_ = std::fopen(tracePath.c_str(), "wb");
     tracePath_ = tracePath;
     sequence_ = 0;
   }
@@ -105,7 +105,7 @@ void AspiBus::Reload() {
 }
 
 void AspiBus::WriteReport() {
-  std::FILE* f = std::fopen((outputDir_ + "\\report.txt").c_str(), "w");
+  std::FILE* f = std::fopen((outputDir_ + "\\report.txt").c_str(), "wb");
   if (!f) return;
   if (!configError_.empty()) std::fprintf(f, "config error: %s\n", configError_.c_str());
   for (const auto& d : drives_) {
