@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/SettingsStore.h"
+#include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
 
 namespace engine {
@@ -47,8 +48,7 @@ std::string LoaderParameters(bool reload) {
 }
 
 void StartLoader(bool reload) {
-  ShellExecuteA(nullptr, "Open", LoaderPath().c_str(), LoaderParameters(reload).c_str(), nullptr,
-                SW_SHOWNORMAL);
+  console::ShellOpen(nullptr, LoaderPath(), LoaderParameters(reload));
 }
 
 }  // namespace engine

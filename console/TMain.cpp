@@ -7,6 +7,7 @@
 #include "console/EngineContract.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
+#include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
 #include "console/TAboutBox.h"
 #include "console/TStatDialog.h"
@@ -348,9 +349,7 @@ void TMain::NewsBtnClick() {
         "Cannot locate news file. This file will be updated the next time you update your filter files");
     return;
   }
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(Handle(), "Open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32)
+  if (ShellOpen(Handle(), file) <= 32)
     ui::ShowError("Non-fatal error loading news file. There may have been an error during download.");
 }
 
