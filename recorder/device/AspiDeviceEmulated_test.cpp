@@ -123,7 +123,8 @@ TEST_F(AspiDeviceEmulatedTest, SenseDecidesTheResultOfSynchronousAndAsynchronous
   const struct {
     const char* fault;
     int synchronous;
-  } cases[] = {{"06 28 00", 0}, {"05 24 00", 2}, {"02 3A 00", 1}, {"03 0C 00", 2}};
+    int asynchronous;
+  } cases[] = {{"06 28 00", 0, 1}, {"05 24 00", 2, 2}, {"02 3A 00", 1, 1}, {"03 0C 00", 2, 2}};
   const Cdb testUnitReady = mmc::TestUnitReady();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -141,9 +142,13 @@ TEST_F(AspiDeviceEmulatedTest, SenseDecidesTheResultOfSynchronousAndAsynchronous
     EXPECT_EQ(length, 15);
     EXPECT_EQ(sense[2] & 0x0F, std::stoi(c.fault, nullptr, 16));
 
-    // Started asynchronously, even a unit attention ends the request in error.
-    EXPECT_EQ(aspi.ExecuteAsync(testUnitReady.data(), testUnitReady.length, nullptr, 0, nullptr, 0), 0);
+    // Started asynchronously, even a unit attention is a failure: either at once, when the
+    // request has already ended as ExecuteAsync looks, or in the request status polled later.
+    const int started = aspi.ExecuteAsync(testUnitReady.data(), testUnitReady.length, nullptr, 0, nullptr, 0);
     const int status = AwaitStatus(aspi);
+    if (started != 0) {
+      EXPECT_EQ(started, c.asynchronous);
+    }
     EXPECT_NE(status, 0);
     EXPECT_NE(status, 1);
     aspi.Shutdown();
