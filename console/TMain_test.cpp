@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
+#include "console/TAboutBox.h"
 #include "console/TStatDialog.h"
 #include "console/testdata/ConsoleFixture.h"
 
@@ -422,6 +424,74 @@ TEST_F(MainWindow, AnErrorInAHandlerIsShownAndTheWindowCarriesOn) {
   // The window still works.
   SendMessageA(main->UpdateBtn.Handle(), WM_MOUSEMOVE, 0, 0);
   EXPECT_EQ(main->Msg.Text(), "Connect to server and update your filter files.");
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+class MainWindowExit : public MainWindow {
+ protected:
+  void HoldCtrl(bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+  }
+  void TearDown() override {
+    HoldCtrl(false);
+    MainWindow::TearDown();
+  }
+};
+
+TEST_F(MainWindowExit, CtrlExitReportsMissingFilesAndReloadsTheEngine) {
+  TMain& m = Open();
+  HoldCtrl(true);
+  m.ExitBtnClick();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, "Loader Not Found. Please reinstall.");
+  EXPECT_EQ(boxes[1].text, "LSP Not Found. Please reinstall.");
+  EXPECT_EQ(boxes[2].text, "Hearthguard engine reload requested.");
+  EXPECT_EQ(boxes[2].caption, "Hearthguard Message");
+  EXPECT_FALSE(IsWindow(m.Handle()));  // closed in every case
+}
+
+TEST_F(MainWindowExit, ReloadStartsTheLoaderWithTheProviderAndLog) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const std::string dir = std::string(exe).substr(0, std::string(exe).find_last_of('\\'));
+  ASSERT_TRUE(CopyFileA((dir + "\\" + kStubV400).c_str(), (SysDir() + "\\mslspc.exe").c_str(), FALSE));
+  AddSystemFile("lspcs.dll");
+  TMain& m = Open();
+  HoldCtrl(true);
+  m.ExitBtnClick();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Hearthguard engine reload requested.");
+  const std::string args = SysDir() + "\\mslspc.exe.args";
+  std::string line;
+  for (int i = 0; i < 500 && line.empty(); ++i) {  // the loader runs on its own; wait for its trace
+    std::ifstream in(args);
+    std::getline(in, line);
+    if (line.empty()) Sleep(10);
+  }
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  EXPECT_NE(line.find(SysDir() + "\\lspcs.dll 1 " + windows + "\\hglsplog.txt"), std::string::npos) << line;
+}
+
+TEST_F(MainWindowExit, AboutBoxAndPlainExit) {
+  TAboutBox about;
+  TMain& m = Open();
+  m.AboutClick();
+  EXPECT_EQ(modalForms, std::vector<std::string>{"TAboutBox"});
+  EXPECT_EQ(about.ProductName.Text(), "Hearthguard 99");
+  EXPECT_EQ(about.Version.Text(), "Hearthguard vUnknown");  // this test program has no version resource
+  EXPECT_EQ(about.OSVersion.Text(), "Windows NT v4.0 Service Pack 6a");
+  m.ExitBtnClick();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(IsWindow(m.Handle()));
 }
 
 }  // namespace
