@@ -335,25 +335,35 @@ DWORD WINAPI AspiBus::WorkerMain(void* self) {
 }
 
 void AspiBus::Work() {
+  // An idle worker lingers a little, so that a program issuing one command after another does
+  // not pay a thread start for each.
+  constexpr int64_t kLingerUs = 200000;
+  int64_t idleSince = -1;
   for (;;) {
     DWORD wait = INFINITE;
     {
       Lock lock(lock_);
-      if (queue_.empty()) {
-        workerRunning_ = false;
-        return;
-      }
       int64_t now = Now();
-      Pending& head = queue_.front();
-      if (head.due <= now) {
-        Pending done = std::move(head);
-        queue_.erase(queue_.begin());
-        done.trace.endMs = static_cast<double>(now) / 1000;
-        Complete(done);
-        continue;
+      if (queue_.empty()) {
+        if (idleSince < 0) idleSince = now;
+        if (now - idleSince >= kLingerUs) {
+          workerRunning_ = false;
+          return;
+        }
+        wait = static_cast<DWORD>((kLingerUs - (now - idleSince) + 999) / 1000);
+      } else {
+        idleSince = -1;
+        Pending& head = queue_.front();
+        if (head.due <= now) {
+          Pending done = std::move(head);
+          queue_.erase(queue_.begin());
+          done.trace.endMs = static_cast<double>(now) / 1000;
+          Complete(done);
+          continue;
+        }
+        if (head.due != INT64_MAX)
+          wait = static_cast<DWORD>(std::min<int64_t>((head.due - now + 999) / 1000, 60000));
       }
-      if (head.due != INT64_MAX)
-        wait = static_cast<DWORD>(std::min<int64_t>((head.due - now + 999) / 1000, 60000));
     }
     WaitForSingleObject(wake_, wait);
   }

@@ -27,7 +27,10 @@ class DriveTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    drive_.reset();  // closes an image still being written
+    fs::remove_all(dir_);
+  }
 
   EmulatedDrive& Drive(DeviceConfig config = {}) {
     drive_.emplace(std::move(config), dir_.string());
@@ -151,7 +154,9 @@ TEST_F(DriveTest, RefusesWritesAStrictDriveRefuses) {
     Drive();
     SetPage05(2, 8, false);
     SendCue(AudioCueSheet({4}));
-    if (c.to > c.from) ASSERT_FALSE(WriteRange(c.from, c.to).checkCondition) << c.name;
+    if (c.to > c.from) {
+      ASSERT_FALSE(WriteRange(c.from, c.to).checkCondition) << c.name;
+    }
     CommandResult r = WriteAudio(c.lba, c.count);
     EXPECT_TRUE(r.checkCondition) << c.name;
     EXPECT_EQ(r.sense, c.sense) << c.name;
