@@ -47,8 +47,6 @@ std::string LoaderParameters(bool reload) {
   return ProviderPath() + (reload ? " 1 " : " 0 ") + probes::WindowsDir() + "\\hglsplog.txt";
 }
 
-void StartLoader(bool reload) {
-  console::ShellOpen(nullptr, LoaderPath(), LoaderParameters(reload));
-}
+void StartLoader(bool reload) { console::ShellOpen(nullptr, LoaderPath(), LoaderParameters(reload)); }
 
 }  // namespace engine
