@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "console/filters/TextCipher.h"
+#include "console/testdata/KeyAccess.h"
 #include "tests/e2e/E2eDriver.h"
 
 namespace e2e {
@@ -62,28 +63,6 @@ void StoreSecret(const char* name, const std::string& plain) {
   SetText(HKEY_LOCAL_MACHINE, kSecrets + name, "Value", state.Encrypt(plain));
 }
 
-// Grants everyone only reading (or everything again) on a key, which refuses writes to it from
-// any process.
-void SetEveryoneAccess(const std::string& key, REGSAM access) {
-  HKEY k;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
-                            &k, nullptr),
-            ERROR_SUCCESS);
-  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-  PSID everyone = nullptr;
-  AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-  alignas(DWORD) BYTE aclBuffer[256];
-  auto* acl = reinterpret_cast<ACL*>(aclBuffer);
-  InitializeAcl(acl, sizeof aclBuffer, ACL_REVISION);
-  AddAccessAllowedAce(acl, ACL_REVISION, access, everyone);
-  SECURITY_DESCRIPTOR sd;
-  InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
-  EXPECT_EQ(RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
-  FreeSid(everyone);
-  RegCloseKey(k);
-}
-
 std::string SystemDir() {
   char dir[MAX_PATH];
   GetSystemDirectoryA(dir, MAX_PATH);
@@ -131,7 +110,7 @@ class HgPanel : public ::testing::Test {
   static void ClearRegistry() {
     for (const char* sub : {"\\Net98", "\\Net", "\\NetSet"}) {
       const std::string key = std::string(kProviders) + sub;
-      SetEveryoneAccess(key, KEY_ALL_ACCESS);
+      testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
       SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, kUserParent);
@@ -205,14 +184,14 @@ TEST_F(HgPanel, PasswordGate) {
 }
 
 TEST_F(HgPanel, RefusedAdministratorCheckEndsTheProgram) {
-  SetEveryoneAccess(kNet, KEY_READ | READ_CONTROL | WRITE_DAC);
+  testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_READ | READ_CONTROL | WRITE_DAC);
   RunningProgram program(exe_);
   MessageBoxSeen box = WaitForMessageBox("Hearthguard Error");
   EXPECT_EQ(box.text, "You must be logged in as Administrator... Aborting.");
   EXPECT_TRUE(AnswerMessageBox(box, IDOK));
   EXPECT_TRUE(program.WaitForExit());
   EXPECT_TRUE(program.TopWindows().empty());
-  SetEveryoneAccess(kNet, KEY_ALL_ACCESS);
+  testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_ALL_ACCESS);
   EXPECT_EQ(Dword(HKEY_LOCAL_MACHINE, kNet, "NTCheck"), -1);
 }
 
