@@ -61,6 +61,9 @@ wine_prefix_ensure() { # mode
   else
     wine_use_prefix headless
     wineboot -i </dev/null >/dev/null 2>&1
+    # Wine draws caption buttons with Marlett and dialogs with its own Tahoma and MS Sans Serif;
+    # it finds them only in the Windows font folder.
+    cp /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
   fi
   # Let the server end by itself: a killed server would not save the registry.
