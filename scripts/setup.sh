@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
-  g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build pkg-config
+  g++ make git ca-certificates g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build pkg-config
   wine wine32:i386 wine64 fonts-wine xvfb xdotool x11-utils imagemagick
   googletest clang libclang-rt-14-dev
   libmpg123-dev mpg123 lame sox libsox-fmt-mp3 espeak-ng
