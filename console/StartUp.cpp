@@ -123,9 +123,16 @@ int RunConsole(HINSTANCE instance) {
     if (paused) settings::WriteRegValue(HKEY_LOCAL_MACHINE, kNetKey, "OptStat", 0);
     ui::Application::SetTitle("Hearthguard 99");
     ui::Application::SetHelpFile("Hlpc97.hlp");
-    ConsoleWindows windows;
+    std::unique_ptr<ConsoleWindows> windows;
+    try {
+      windows = std::make_unique<ConsoleWindows>();
+    } catch (...) {
+      // A console that cannot start must not leave the older engine paused behind it.
+      if (paused) settings::WriteRegValue(HKEY_LOCAL_MACHINE, kNetKey, "OptStat", 1);
+      throw;
+    }
     if (paused) settings::WriteRegValue(HKEY_LOCAL_MACHINE, kNetKey, "OptStat", 1);
-    windows.main->Show();
+    windows->main->Show();
     return ui::Application::Run();
   } catch (const std::exception& error) {
     ui::HandleException(error);
