@@ -234,7 +234,8 @@ void TMain::ShowActiveState() {
   int active = 0;
   if (probes::HasWinsock2()) {
     active = ReadNet98("E00", 0);
-    if (!engine::LspInstalled()) {
+    activeLocked_ = !engine::LspInstalled();
+    if (activeLocked_) {
       active = 0;
       ActiveBtn.SetEnabled(false);
     }
@@ -325,8 +326,9 @@ void TMain::DisableControls() {
 }
 
 void TMain::EnableControls() {
+  // Enabling a locked Active button would let it claim filtering on with no engine to filter.
   for (ui::SpeedButton* button : SpeedButtons())
-    if (button->Tag == 1) button->SetEnabled(true);
+    if (button->Tag == 1 && !(button == &ActiveBtn && activeLocked_)) button->SetEnabled(true);
   ui::Application::SetBusy(false);
   if (MaintenanceMode()) DisableUser();
 }

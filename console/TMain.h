@@ -74,6 +74,8 @@ class TMain : public ui::Form {
   void WarnAboutWsock32();
   std::vector<ui::SpeedButton*> SpeedButtons();
   bool winsockLoaded_ = false;
+  // Set when the Winsock 2 engine's provider is missing: the Active button stays off and disabled.
+  bool activeLocked_ = false;
 };
 
 }  // namespace console

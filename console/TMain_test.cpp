@@ -320,6 +320,19 @@ TEST_F(MainWindow, MaintenanceModeAndBusyControls) {
   EXPECT_TRUE(m.CustomBtn.Enabled());
 }
 
+TEST_F(MainWindow, BusyControlsKeepActiveOffWithoutTheProvider) {
+  SetWinsock2(true);  // no "tcprov": the Active button is locked down
+  SetDword(HKLM, kNet98Key, "E00", 0);
+  TMain& m = Open();
+  ASSERT_FALSE(m.ActiveBtn.Enabled());
+  m.DisableControls();
+  m.EnableControls();
+  EXPECT_FALSE(m.ActiveBtn.Enabled());
+  EXPECT_TRUE(m.ActiveBtn.Down());
+  EXPECT_TRUE(m.CustomBtn.Enabled());
+  EXPECT_EQ(Dword(HKLM, kNet98Key, "E00"), 0);
+}
+
 TEST_F(MainWindow, PlaceIsRestoredOrCentredAndSavedOnClose) {
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
   const struct {
