@@ -239,6 +239,38 @@ TEST_F(MainWindow, WinsockFailureEndsTheWindowButRestoresTheState) {
   EXPECT_EQ(Dword(HKLM, kNetKey, "OptStat"), 1);
 }
 
+TEST_F(MainWindow, ControlsCarryTheirCaptionsTagsAndTooltips) {
+  TMain& m = Open();
+  const struct {
+    ui::Control& control;
+    const char* caption;
+    int tag;
+    const char* tooltip;
+  } rows[] = {
+      {m.UpdateBtn, "&Update", 1, "Update filter file"},
+      {m.ViolationsBtn, "Violations", 1, "View violations list"},
+      {m.SetupBtn, "Options", 1, "Internet settings"},
+      {m.NewsBtn, "&News", 1, "Latest News"},
+      {m.HelpBtn, "Help", 1, "On-line help"},
+      {m.ExitBtn, "E&xit", 1, "Exit program"},
+      {m.SettingsBtn, "Settings", 1, "Modify filtering settings"},
+      {m.CustomBtn, "&Custom", 1, "Edit custom filter list"},
+      {m.Label1, "Block access to selected Internet material", 0, ""},
+      {m.Label2, "Record all violations", 0, ""},
+      {m.Label3, "Record all WWW sites visited", 0, ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.control.Text(), row.caption);
+    EXPECT_EQ(row.control.Tag, row.tag) << row.caption;
+    EXPECT_EQ(m.Hints.TextOf(row.control), row.tooltip) << row.caption;
+  }
+  EXPECT_EQ(m.ActiveBtn.Tag, 1);
+  EXPECT_EQ(m.Hints.TextOf(m.ActiveBtn), "Toggle active status");
+  EXPECT_EQ(m.BlockBox.Tag, 2);
+  EXPECT_EQ(m.RecordBox.Tag, 1);
+  EXPECT_EQ(m.VisitedBox.Tag, 0);
+}
+
 TEST_F(MainWindow, HintsAndTheirFallBackToTheLastUpdate) {
   TMain& m = Open();
   EXPECT_EQ(m.Msg.Text(), "Last filter update: Never");
