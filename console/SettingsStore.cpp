@@ -46,6 +46,14 @@ std::optional<std::string> QueryRaw(HKEY root, const std::string& key, const std
   return data;
 }
 
+// The user's short date and long time format.
+std::string DisplayText(const SYSTEMTIME& st) {
+  char date[128] = {}, time[128] = {};
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
+  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
+  return std::string(date) + " " + time;
+}
+
 void SetRaw(HKEY root, const std::string& key, const std::string& name, DWORD type, const void* data,
             DWORD size) {
   const RegKey k = OpenForWrite(root, key, name);
@@ -152,19 +160,13 @@ std::string DateTimeDisplayText(double dayNumber) {
   st.wHour = static_cast<WORD>(t.hour);
   st.wMinute = static_cast<WORD>(t.minute);
   st.wSecond = static_cast<WORD>(t.second);
-  char date[128] = {}, time[128] = {};
-  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
-  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
-  return std::string(date) + " " + time;
+  return DisplayText(st);
 }
 
 std::string NowDisplayText() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  char date[128] = {}, time[128] = {};
-  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
-  GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
-  return std::string(date) + " " + time;
+  return DisplayText(st);
 }
 
 }  // namespace settings
