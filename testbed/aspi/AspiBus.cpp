@@ -93,7 +93,8 @@ void AspiBus::Reload() {
   drives_.clear();
   for (const DeviceConfig& d : config_.devices)
     drives_.push_back(std::make_unique<EmulatedDrive>(d, outputDir_));
-  timeoutUs_ = -1;
+  // The time-out is the ASPI layer's own setting and outlives a re-read configuration: a program
+  // sets it between its first support-info call and the one that starts its scan.
   std::string tracePath = outputDir_ + "\\trace.txt";
   if (tracePath != tracePath_ || !trace_) {
     if (trace_) std::fclose(trace_);

@@ -155,10 +155,18 @@ class AspiDllTest : public ::testing::Test {
     return {op, 0, BYTE(u >> 24), BYTE(u >> 16), BYTE(u >> 8), BYTE(u), 0, BYTE(count >> 8), BYTE(count), 0};
   }
 
+  // Binding as tunepress binds: support info, one time-out for every device, then the support
+  // info that starts the scan. Returns the latter.
+  DWORD BindAspi(DWORD halfSeconds = 2400) {
+    support_();
+    BYTE timeouts[14] = {8, 0, 0xFF, 0x10, 0, 0, 0, 0, 0xFF, 0xFF};
+    std::memcpy(&timeouts[10], &halfSeconds, 4);
+    EXPECT_EQ(send_(timeouts), 1u);
+    return support_();
+  }
+
   // The set-up and layout commands of a session: speed, disc check, page 05h.
   void PrepareSession(int writeType, int blockType, bool setSpeed = true) {
-    BYTE timeouts[14] = {8, 0, 0xFF, 0x10, 0, 0, 0, 0, 0xFF, 0xFF, 0x60, 0x09, 0, 0};  // 2400 half-seconds
-    EXPECT_EQ(send_(timeouts), 1u);
     EXPECT_EQ(Execute({0, 0, 0, 0, 0, 0}).status, 1);
     EXPECT_EQ(Execute({0x1B, 0, 0, 0, 3, 0}).status, 1);
     EXPECT_EQ(Execute({0x01, 0, 0, 0, 0, 0}).status, 1);
@@ -294,7 +302,7 @@ TEST_F(AspiDllTest, MissingExportIsMissing) {
 
 TEST_F(AspiDllTest, ThreeTrackSessionAtOnceDisc) {
   Bind("[adapter 0]\n[device 0:1]\nspeed = 52\n");
-  ASSERT_EQ(support_() >> 8, 1u);
+  ASSERT_EQ(BindAspi() >> 8, 1u);
   PrepareSession(2, 8);
   const std::vector<int> seconds = {4, 5, 6};
   std::vector<BYTE> cue = AudioCueSheet(seconds);
@@ -336,7 +344,7 @@ TEST_F(AspiDllTest, ThreeTrackSessionAtOnceDisc) {
 
 TEST_F(AspiDllTest, RawDiscWithSubchannel) {
   Bind("[adapter 0]\n[device 0:1]\nblock_types = 3\n");
-  support_();
+  BindAspi();
   PrepareSession(3, 3);
   const std::vector<int> seconds = {4, 5, 6};
   DiscLayout layout = AudioLayout(seconds);
@@ -365,7 +373,7 @@ TEST_F(AspiDllTest, RawDiscWithSubchannel) {
 
 TEST_F(AspiDllTest, ConfiguredFaultsAnswerAsADriveWould) {
   Bind("[adapter 0]\n[device 0:1]\nfail = 0xBB 05 24 00\nwrite_error = 13 03 0C 00\n");
-  support_();
+  BindAspi();
   ExecBlock speed = Execute({0xBB, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(speed.status, 4);
   EXPECT_EQ(speed.targStat, 2);
@@ -405,7 +413,7 @@ TEST_F(AspiDllTest, StalledWritesEndAtTheirTimeOutOrWhenAborted) {
   for (const char* config : configs) {
     if (!dll_) Bind(config);
     SaveFile(dir_ + "\\wnaspi32.ini", config, std::strlen(config));
-    support_();
+    BindAspi();
     PrepareSession(2, 8);
     ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
               1);
@@ -433,10 +441,26 @@ TEST_F(AspiDllTest, StalledWritesEndAtTheirTimeOutOrWhenAborted) {
   }
 }
 
+TEST_F(AspiDllTest, TimeOutSetWhileBindingEndsAStalledWrite) {
+  Bind("[adapter 0]\n[device 0:1]\nstall = -150\n");
+  ASSERT_EQ(BindAspi(2) >> 8, 1u);  // one second, set before the scan's support-info call
+  PrepareSession(2, 8);
+  std::vector<BYTE> cue = AudioCueSheet({4});
+  ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
+            1);
+  std::vector<BYTE> data(13 * kAudioSectorBytes);
+  ExecBlock write;
+  DWORD start = GetTickCount();
+  Start(write, Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size()));
+  EXPECT_EQ(Poll(write), 4);
+  EXPECT_EQ(write.haStat, 0x0B);
+  EXPECT_GE(GetTickCount() - start, 990u);
+}
+
 TEST_F(AspiDllTest, WritesCompleteAtTheDriveSpeed) {
   // 1x with a 64 KB buffer (27 sectors): 150 sectors cannot be taken in under (150 - 27) / 75 s.
   Bind("[adapter 0]\n[device 0:1]\nspeed = 1\ndrive_buffer_kb = 64\n");
-  support_();
+  BindAspi();
   PrepareSession(2, 8);
   std::vector<BYTE> cue = AudioCueSheet({4});
   ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
