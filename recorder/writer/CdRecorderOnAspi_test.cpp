@@ -8,6 +8,7 @@
 #include "recorder/device/EmulatedRecorder.h"
 #include "recorder/device/FakeScsiDevice.h"
 #include "recorder/writer/MmcRecorder.h"
+#include "recorder/writer/RicRecorder.h"
 
 namespace {
 
@@ -111,6 +112,59 @@ TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
   EXPECT_EQ(aspi.GetSrbStatus(), 0);     // the running request block was left alone
   EXPECT_NE(Await(), 1);                 // the stalled write ends in error
   EXPECT_EQ(bed.Commands().size(), 5u);  // INQUIRY, MODE SENSE, MODE SELECT, cue sheet, WRITE
+}
+
+// One 2-second track (150 frames): a row of 20 bytes, start frame 0, end frame 149.
+const std::vector<uint8_t> kTrackTable = {0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 149};
+
+TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAddress) {
+  Bind(
+      "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = CDR-EMURIC\nvendor_commands = yes\n"
+      "gap_lengths = 11000 7000\n");
+  RicRecorder ric(&aspi, nullptr);
+  ric.SetTestWrite(1);
+  EXPECT_EQ(ric.ReadDiscInfo(), 0);
+  EXPECT_EQ(ric.ReadGapLengths(), 0);
+  EXPECT_EQ(ric.LeadInLength(), 11000);
+  EXPECT_EQ(ric.LeadOutLength(), 7000);
+  EXPECT_EQ(ric.SetWriteParameters(), 0);
+  EXPECT_EQ(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  int lba = -150;
+  EXPECT_EQ(ric.WriteSectors(lba, kSilence.data(), 13), 0);
+  EXPECT_EQ(Await(), 1);
+  EXPECT_EQ(lba, -137);
+  EXPECT_TRUE(trace.texts.empty());
+
+  const struct {
+    const char* cdb;
+    const char* direction;
+    int length;
+  } expected[] = {
+      {"120000002c00", "in", 44},
+      {"51000000000000002a00", "in", 42},
+      {"ee000000000000000400", "in", 4},
+      {"5a00050000000000d000", "in", 208},
+      {"55100000000000004000", "out", 64},
+      {"ed000000000000001400", "out", 20},
+      {"2a000000000000000d00", "out", 13 * 2352},
+  };
+  const std::vector<TraceRow> commands = bed.Commands();
+  ASSERT_EQ(commands.size(), std::size(expected));
+  for (size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(expected[i].cdb);
+    EXPECT_EQ(commands[i].cdb, expected[i].cdb);
+    EXPECT_EQ(commands[i].direction, expected[i].direction);
+    EXPECT_EQ(commands[i].length, expected[i].length);
+  }
+}
+
+TEST_F(CdRecorderOnAspiTest, RicVendorCommandsRefusedByAnMmcDrive) {
+  Bind(kOneRecorder);
+  RicRecorder ric(&aspi, nullptr);
+  EXPECT_NE(ric.ReadGapLengths(), 0);
+  EXPECT_TRUE(trace.texts.empty());
+  EXPECT_NE(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  EXPECT_EQ(trace.texts, Strings{"Cannot write CUE SHEET."});
 }
 
 struct FailureCase {
