@@ -34,6 +34,22 @@ std::string DirOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// SRB_Flags bits 3-4: 0 lets the command decide, then in, out, or both set for no transfer.
+BYTE Direction(const SRB_ExecSCSICmd* srb) { return srb->h.SRB_Flags & (SRB_DIR_IN | SRB_DIR_OUT); }
+
+bool DirectionFits(BYTE direction, Transfer transfer) {
+  switch (direction) {
+    case 0:
+      return true;
+    case SRB_DIR_IN:
+      return transfer != Transfer::Out;
+    case SRB_DIR_OUT:
+      return transfer != Transfer::In;
+    default:
+      return transfer == Transfer::None;
+  }
+}
+
 void CopyPadded(BYTE* to, const char* text, size_t width) {
   std::memset(to, ' ', width);
   std::memcpy(to, text, std::min(width, std::strlen(text)));
@@ -266,9 +282,17 @@ DWORD AspiBus::Execute(SRB_ExecSCSICmd* srb) {
   srb->SRB_TargStat = 0;
   const uint8_t* data = srb->SRB_BufPointer;
   uint32_t length = data ? srb->SRB_BufLen : 0;
-  p.result = drive->Execute(srb->CDBByte, cdbLength, data, length, now);
-  if (p.result.reportChanged) WriteReport();
-  p.due = p.result.completeAt;
+  if (!DirectionFits(Direction(srb), TransferOf(srb->CDBByte[0]))) {
+    // The adapter finds the data phase going the other way and ends the request; the drive
+    // takes nothing.
+    p.due = now;
+    p.status = SS_ERR;
+    p.haStat = HASTAT_DO_DU;
+  } else {
+    p.result = drive->Execute(srb->CDBByte, cdbLength, data, length, now);
+    if (p.result.reportChanged) WriteReport();
+    p.due = p.result.completeAt;
+  }
   if (p.result.stalled) {
     int64_t limit = p.result.stallMs >= 0 ? static_cast<int64_t>(p.result.stallMs) * 1000 : timeoutUs_;
     p.due = limit < 0 ? INT64_MAX : now + limit;
@@ -373,7 +397,8 @@ void AspiBus::Work() {
 void AspiBus::Complete(Pending& p) {
   SRB_ExecSCSICmd* srb = p.srb;
   const CommandResult& r = p.result;
-  if (p.status == SS_COMP && (srb->h.SRB_Flags & SRB_DIR_IN) && srb->SRB_BufPointer)
+  BYTE direction = Direction(srb);
+  if (p.status == SS_COMP && (direction == SRB_DIR_IN || direction == 0) && srb->SRB_BufPointer)
     std::memcpy(srb->SRB_BufPointer, r.dataIn.data(), std::min<size_t>(r.dataIn.size(), srb->SRB_BufLen));
   srb->SRB_HaStat = p.haStat;
   if (r.checkCondition) {

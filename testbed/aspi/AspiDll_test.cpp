@@ -116,7 +116,9 @@ class AspiDllTest : public ::testing::Test {
 
   // Synchronous, as tunepress's Execute: event notification, wait until signalled.
   ExecBlock Execute(std::vector<BYTE> cdb, void* data = nullptr, DWORD length = 0, bool in = false) {
-    ExecBlock b = Block(cdb, data, length, in);
+    return Run(Block(cdb, data, length, in));
+  }
+  ExecBlock Run(ExecBlock b) {
     b.flags |= 0x40;
     b.postProc = event_;
     ResetEvent(event_);
@@ -455,6 +457,32 @@ TEST_F(AspiDllTest, TimeOutSetWhileBindingEndsAStalledWrite) {
   EXPECT_EQ(Poll(write), 4);
   EXPECT_EQ(write.haStat, 0x0B);
   EXPECT_GE(GetTickCount() - start, 990u);
+}
+
+TEST_F(AspiDllTest, DataMovesOnlyTheWayTheCommandMovesIt) {
+  Bind("[adapter 0]\n[device 0:1]\n");
+  BindAspi();
+  const std::vector<BYTE> inquiry = {0x12, 0, 0, 0, 44, 0};
+  BYTE identity[44] = {};
+  ExecBlock contrary = Execute(inquiry, identity, 44, false);
+  EXPECT_EQ(contrary.status, 4);
+  EXPECT_EQ(contrary.haStat, 0x12);
+  EXPECT_EQ(identity[8], 0);
+  ExecBlock byCommand = Block(inquiry, identity, 44, true);
+  byCommand.flags = 0;  // neither bit: the command's own direction
+  EXPECT_EQ(Run(byCommand).status, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(identity + 8), 7), "TESTBED");
+
+  PrepareSession(2, 8);
+  std::vector<BYTE> cue = AudioCueSheet({4});
+  ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
+            1);
+  std::vector<BYTE> data(13 * kAudioSectorBytes);
+  ExecBlock reading = Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size()), true);
+  EXPECT_EQ(reading.status, 4);
+  EXPECT_EQ(reading.haStat, 0x12);
+  // The drive took nothing: the same WRITE, sent the right way, is still the one due.
+  EXPECT_EQ(Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size())).status, 1);
 }
 
 TEST_F(AspiDllTest, WritesCompleteAtTheDriveSpeed) {

@@ -104,6 +104,25 @@ std::vector<uint8_t> DefaultPage05(int length) {
 
 }  // namespace
 
+Transfer TransferOf(uint8_t opcode) {
+  switch (opcode) {
+    case 0x12:  // INQUIRY
+    case 0x51:  // READ DISC INFORMATION
+    case 0x52:  // READ TRACK INFORMATION
+    case 0x5A:  // MODE SENSE(10)
+    case 0xEE:  // vendor: gap lengths
+      return Transfer::In;
+    case 0x15:  // MODE SELECT(6)
+    case 0x2A:  // WRITE(10)
+    case 0x55:  // MODE SELECT(10)
+    case 0x5D:  // SEND CUE SHEET
+    case 0xED:  // vendor: track table
+      return Transfer::Out;
+    default:
+      return Transfer::None;
+  }
+}
+
 EmulatedDrive::EmulatedDrive(DeviceConfig config, std::string outputDir)
     : config_(std::move(config)),
       outputDir_(std::move(outputDir)),

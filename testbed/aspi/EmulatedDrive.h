@@ -16,6 +16,10 @@
 // caller's clock.
 namespace testbed {
 
+// Which way a command's data moves.
+enum class Transfer { None, In, Out };
+Transfer TransferOf(uint8_t opcode);
+
 struct CommandResult {
   bool checkCondition = false;
   SenseCode sense;
