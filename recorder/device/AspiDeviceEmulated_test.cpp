@@ -44,9 +44,13 @@ TEST_F(AspiDeviceEmulatedTest, InitSetsTheTimeoutForAllDevices) {
   AspiDevice aspi;
   ASSERT_EQ(aspi.Init(), 1);
   aspi.Shutdown();
+  // Set (not read back) for every adapter and target: 2400 half-seconds, 20 minutes.
   const std::vector<TraceRow> rows = bed.Trace();
-  EXPECT_TRUE(
-      std::any_of(rows.begin(), rows.end(), [](const TraceRow& r) { return r.command == "TIMEOUTS"; }));
+  const auto timeouts =
+      std::find_if(rows.begin(), rows.end(), [](const TraceRow& r) { return r.command == "TIMEOUTS"; });
+  ASSERT_NE(timeouts, rows.end());
+  EXPECT_EQ(timeouts->target, "255:255");
+  EXPECT_EQ(timeouts->length, 2400);
 }
 
 TEST_F(AspiDeviceEmulatedTest, ScanKeepsCdRomDevicesOfTheTargetsItScans) {
