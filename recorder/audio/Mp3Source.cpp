@@ -106,8 +106,12 @@ int Mp3Source::Read(void* buffer, int n) {
   }
   while (delivered < n && !endOfStream_) {
     if (newInput_) {
-      decoder_.Feed(input_, static_cast<std::size_t>(inputCount_));
       newInput_ = 0;
+      // The decoder refuses input only when it cannot allocate; the track is then padded.
+      if (!decoder_.Feed(input_, static_cast<std::size_t>(inputCount_))) {
+        endOfStream_ = true;
+        break;
+      }
     }
     const std::uint8_t* pcm = nullptr;
     std::size_t bytes = 0;
