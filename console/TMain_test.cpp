@@ -292,10 +292,12 @@ TEST_F(MainWindow, HintsAndTheirFallBackToTheLastUpdate) {
       {&m.Label3, "Record all web sites visited to violations file."},
   };
   for (const auto& [control, text] : hints) {
+    // Each hint starts the seven-second count afresh, whatever the timer was set to.
+    m.Timer1.SetInterval(1000);
     SendMessageA(control->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(m.Msg.Text(), text);
+    EXPECT_EQ(m.Timer1.Interval(), 7000u) << text;
   }
-  EXPECT_EQ(m.Timer1.Interval(), 7000u);
   // The tick after a hint: the last update, which was unknown.
   SendMessageA(m.Handle(), WM_TIMER, m.Timer1.Id(), 0);
   EXPECT_EQ(m.Msg.Text(), "Last filter update: ");
