@@ -170,9 +170,10 @@ TEST_F(HgPanel, PasswordGate) {
     if (!c.loggedIn) {
       MessageBoxSeen box = WaitForMessageBox("Hearthguard Error");
       EXPECT_EQ(box.text, "Invalid Password... Aborting.");
+      // While the refusal is on screen, the program has shown no main window.
+      EXPECT_FALSE(program.WaitForWindow("Hearthguard 99*", std::chrono::milliseconds(0)));
       EXPECT_TRUE(AnswerMessageBox(box, IDOK));
       EXPECT_TRUE(program.WaitForExit());
-      EXPECT_FALSE(program.WaitForWindow("Hearthguard 99*", std::chrono::milliseconds(0)));
       continue;
     }
     Control main = program.WaitForWindow("Hearthguard 99*");
