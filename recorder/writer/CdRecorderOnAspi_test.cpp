@@ -43,6 +43,23 @@ const std::vector<uint8_t> kCueSheet = {
 };
 const std::vector<uint8_t> kSilence(13 * 2352, 0);
 
+struct ExpectedCommand {
+  const char* cdb;
+  const char* direction;
+  int length;
+};
+
+// The command blocks the emulated drive received, in order, with their data phases.
+void ExpectCommands(const std::vector<TraceRow>& commands, const std::vector<ExpectedCommand>& expected) {
+  ASSERT_EQ(commands.size(), expected.size());
+  for (size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(expected[i].cdb);
+    EXPECT_EQ(commands[i].cdb, expected[i].cdb);
+    EXPECT_EQ(commands[i].direction, expected[i].direction);
+    EXPECT_EQ(commands[i].length, expected[i].length);
+  }
+}
+
 TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
   Bind(kOneRecorder);
   recorder.SetTestWrite(1);
@@ -67,11 +84,7 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
   EXPECT_EQ(recorder.LoadUnload(0), 0);
   EXPECT_TRUE(trace.texts.empty());
 
-  const struct {
-    const char* cdb;
-    const char* direction;
-    int length;
-  } expected[] = {
+  ExpectCommands(bed.Commands(), {
       {"120000002c00", "in", 44},  // INQUIRY of SelectDrive
       {"000000000000", "-", 0},
       {"1b0000000300", "-", 0},
@@ -89,15 +102,7 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
       {"35000000000000000000", "-", 0},
       {"1e0000000000", "-", 0},
       {"1b0000000200", "-", 0},
-  };
-  const std::vector<TraceRow> commands = bed.Commands();
-  ASSERT_EQ(commands.size(), std::size(expected));
-  for (size_t i = 0; i < commands.size(); ++i) {
-    SCOPED_TRACE(expected[i].cdb);
-    EXPECT_EQ(commands[i].cdb, expected[i].cdb);
-    EXPECT_EQ(commands[i].direction, expected[i].direction);
-    EXPECT_EQ(commands[i].length, expected[i].length);
-  }
+  });
 }
 
 TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
@@ -135,11 +140,7 @@ TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAd
   EXPECT_EQ(lba, -137);
   EXPECT_TRUE(trace.texts.empty());
 
-  const struct {
-    const char* cdb;
-    const char* direction;
-    int length;
-  } expected[] = {
+  ExpectCommands(bed.Commands(), {
       {"120000002c00", "in", 44},
       {"51000000000000002a00", "in", 42},
       {"ee000000000000000400", "in", 4},
@@ -147,15 +148,7 @@ TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAd
       {"55100000000000004000", "out", 64},
       {"ed000000000000001400", "out", 20},
       {"2a000000000000000d00", "out", 13 * 2352},
-  };
-  const std::vector<TraceRow> commands = bed.Commands();
-  ASSERT_EQ(commands.size(), std::size(expected));
-  for (size_t i = 0; i < commands.size(); ++i) {
-    SCOPED_TRACE(expected[i].cdb);
-    EXPECT_EQ(commands[i].cdb, expected[i].cdb);
-    EXPECT_EQ(commands[i].direction, expected[i].direction);
-    EXPECT_EQ(commands[i].length, expected[i].length);
-  }
+  });
 }
 
 TEST_F(CdRecorderOnAspiTest, RicVendorCommandsRefusedByAnMmcDrive) {

@@ -87,6 +87,13 @@ void ToneSector(BYTE* sector, int track, int index) {
   }
 }
 
+// The track whose program area holds `lba` (the first track before it).
+int TrackOf(const DiscLayout& layout, int lba) {
+  int t = 0;
+  while (t + 1 < int(layout.tracks.size()) && lba >= layout.tracks[t + 1].index1Lba) ++t;
+  return t;
+}
+
 class AspiDllTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -205,6 +212,15 @@ class AspiDllTest : public ::testing::Test {
       ASSERT_EQ(Poll(b), 1) << "WRITE at " << lba << " sense key " << int(b.sense[2]);
     }
   }
+  // What bchunk must give back, track by track, beside the image.
+  void SaveExpectedTracks(const std::vector<int>& seconds) {
+    for (size_t t = 0; t < seconds.size(); ++t) {
+      std::vector<BYTE> pcm(static_cast<size_t>(seconds[t]) * 75 * kAudioSectorBytes);
+      for (int i = 0; i < seconds[t] * 75; ++i)
+        ToneSector(&pcm[static_cast<size_t>(i) * kAudioSectorBytes], int(t), i);
+      SaveFile(dir_ + "\\expected-0" + std::to_string(t + 1) + ".pcm", pcm.data(), pcm.size());
+    }
+  }
   void CloseSession() {
     ExecBlock b;
     Start(b, Cdb10(0x35), nullptr, 0);
@@ -314,19 +330,12 @@ TEST_F(AspiDllTest, ThreeTrackSessionAtOnceDisc) {
   DiscLayout layout = AudioLayout(seconds);
   auto fill = [&](BYTE* sector, int lba) {
     if (lba < 0) return std::memset(sector, 0, kAudioSectorBytes), void();
-    int t = 0;
-    while (t + 1 < int(layout.tracks.size()) && lba >= layout.tracks[t + 1].index1Lba) ++t;
+    const int t = TrackOf(layout, lba);
     ToneSector(sector, t, lba - layout.tracks[t].index1Lba);
   };
   WriteSectors(-150, layout.leadOutLba, 13, kAudioSectorBytes, fill);
   CloseSession();
-  // What bchunk must give back, track by track.
-  for (size_t t = 0; t < seconds.size(); ++t) {
-    std::vector<BYTE> pcm(static_cast<size_t>(seconds[t]) * 75 * kAudioSectorBytes);
-    for (int i = 0; i < seconds[t] * 75; ++i)
-      ToneSector(&pcm[static_cast<size_t>(i) * kAudioSectorBytes], int(t), i);
-    SaveFile(dir_ + "\\expected-0" + std::to_string(t + 1) + ".pcm", pcm.data(), pcm.size());
-  }
+  SaveExpectedTracks(seconds);
   BYTE info[42] = {};
   ASSERT_EQ(Execute(Cdb10(0x51, 0, 42), info, 42, true).status, 1);
   EXPECT_EQ(info[2] & 3, 2);  // complete
@@ -353,20 +362,14 @@ TEST_F(AspiDllTest, RawDiscWithSubchannel) {
   SubchannelEncoder encoder(layout, Msf{97, 26, 66});
   auto fill = [&](BYTE* sector, int lba) {
     std::memset(sector, 0, kAudioSectorBytes);
-    int t = 0;
-    while (t + 1 < int(layout.tracks.size()) && lba >= layout.tracks[t + 1].index1Lba) ++t;
+    const int t = TrackOf(layout, lba);
     if (lba >= 0 && lba < layout.leadOutLba) ToneSector(sector, t, lba - layout.tracks[t].index1Lba);
     std::vector<BYTE> sub = SubchannelEncoder::Pw96(encoder.Frame(lba));
     std::memcpy(sector + kAudioSectorBytes, sub.data(), sub.size());
   };
   WriteSectors(encoder.FirstLba(), encoder.EndLba(), 26, kAudioSectorBytes + 96, fill);
   CloseSession();
-  for (size_t t = 0; t < seconds.size(); ++t) {
-    std::vector<BYTE> pcm(static_cast<size_t>(seconds[t]) * 75 * kAudioSectorBytes);
-    for (int i = 0; i < seconds[t] * 75; ++i)
-      ToneSector(&pcm[static_cast<size_t>(i) * kAudioSectorBytes], int(t), i);
-    SaveFile(dir_ + "\\expected-0" + std::to_string(t + 1) + ".pcm", pcm.data(), pcm.size());
-  }
+  SaveExpectedTracks(seconds);
   std::string report = ReadAll(dir_ + "\\report.txt");
   EXPECT_NE(report.find("session: raw"), std::string::npos) << report;
   EXPECT_EQ(report.find("finding"), std::string::npos) << report;
