@@ -71,7 +71,8 @@ bool Mp3Source::Measure() {
   if (!header) return false;
   // A variable bit rate file is measured by its frame count: its first frame's rate does not
   // stand for the rest of it.
-  const auto frames = mp3::VbrFrameCount(firstBytes, *header);
+  auto frames = mp3::VbrFrameCount(firstBytes, *header);
+  if (frames && !mp3::FrameCountFits(*frames, static_cast<std::uint64_t>(audioBytes))) frames.reset();
   const std::int64_t seconds =
       frames ? mp3::LengthFromFrames(*frames)
              : mp3::LengthFromSize(static_cast<std::uint64_t>(audioBytes), header->bitRate);

@@ -134,4 +134,18 @@ TEST(Mp3SourceTest, AudioEndsWhereTheStreamTurnsIntoAnotherRate) {
   EXPECT_TRUE(SamePcm(ReadAll(source, 4096), ReadFile(Fixture("cbr128-noinfo.gapless.raw"))));
 }
 
+// A Xing header whose frame count no file of this size can hold is not believed: 64 KiB at
+// 128 kbit/s is 4 seconds, not the 2612 seconds of 100 000 frames.
+TEST(Mp3SourceTest, FrameCountTheFileCannotHoldFallsBackToTheSizeRule) {
+  audio::test::ScratchDir scratch;
+  Bytes file(65536, 0);
+  const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0x64};
+  std::copy(header, header + 4, file.begin());
+  const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0x00, 0x01, 0x86, 0xA0};
+  std::copy(xing, xing + 12, file.begin() + 36);
+  Mp3Source source;
+  ASSERT_EQ(source.Open(scratch.Write("crafted.mp3", file).c_str()), 1);
+  EXPECT_EQ(source.GetLength(), 4);
+}
+
 }  // namespace
