@@ -16,6 +16,7 @@ namespace {
 using namespace device;
 using namespace device::test;
 using namespace writer;
+using writer::test::BlankDiscReply;
 using writer::test::SetTrackSeconds;
 using Strings = std::vector<std::string>;
 
@@ -30,15 +31,6 @@ Bytes WriteParametersPage() {
   return reply;
 }
 
-Bytes BlankDisc() {
-  Bytes reply(42, 0);
-  reply[1] = 32;
-  reply[17] = 97;
-  reply[18] = 26;
-  reply[19] = 66;
-  return reply;
-}
-
 int32_t WriteLba(const SentCommand& write) {
   return static_cast<int32_t>(static_cast<uint32_t>(write.cdb[2]) << 24 | write.cdb[3] << 16 | write.cdb[4] << 8 |
                               write.cdb[5]);
@@ -49,7 +41,7 @@ class SessionTest : public testing::Test {
  protected:
   SessionTest() {
     device.Answer(0x5A, 0, WriteParametersPage());
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     device.Answer(0xEE, 0, {0x2C, 0xDC, 0x1A, 0x5E});
   }
 
@@ -252,7 +244,7 @@ TEST_F(SessionTest, LayoutFailureEndsBeforeAnyAudioAndClosesNothing) {
     device = fresh;
     device.Answer(0x5A, 0, WriteParametersPage());
     device.Answer(0xEE, 0, {0x2C, 0xDC, 0x1A, 0x5E});
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     device.Answer(c.opcode, 2);
     trace.texts.clear();
     stopFlag = 0;
@@ -306,7 +298,7 @@ TEST_F(SessionTest, StopInEachStateEndsTheSessionSoundly) {
     FakeScsiDevice fresh;
     device = fresh;
     device.Answer(0x5A, 0, WriteParametersPage());
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     Reply slow;
     slow.statuses = {0, 0, 1};
     device.Answer(kWrite, slow);
