@@ -19,6 +19,13 @@ ConsoleWindows::ConsoleWindows()
       snoop(std::make_unique<TSnoopDlg>()),
       prop(std::make_unique<TPropDlg>()) {}
 
+std::vector<ui::Form*> ConsoleWindows::All() const {
+  return {main.get(),         sendMail.get(),        options.get(),  violations.get(),
+          login.get(),        advancedOptions.get(), custom.get(),   about.get(),
+          httpAdvanced.get(), advSecurity.get(),     progress.get(), stat.get(),
+          results.get(),      snoop.get(),           prop.get()};
+}
+
 // The other windows go before the main window, in the reverse order of their making.
 ConsoleWindows::~ConsoleWindows() = default;
 

@@ -3,6 +3,7 @@
 // runs then), and they live until the program ends; the forms reach each other through this set.
 // Only the main window's window is made at once: the others make theirs when first shown.
 #include <memory>
+#include <vector>
 
 #include "console/PendingForms.h"
 #include "console/TAboutBox.h"
@@ -17,6 +18,9 @@ struct ConsoleWindows {
   ~ConsoleWindows();
   ConsoleWindows(const ConsoleWindows&) = delete;
   ConsoleWindows& operator=(const ConsoleWindows&) = delete;
+
+  // Every form, in the order of their making.
+  std::vector<ui::Form*> All() const;
 
   std::unique_ptr<TMain> main;
   std::unique_ptr<TSendMail> sendMail;
