@@ -51,7 +51,7 @@ TViolations::TViolations() : Form("TViolations", "Hearthguard File Viewer") {
 }
 
 void TViolations::BuildControls() {
-  ToolBar1.Create(*this, monitor::MakeViewerGlyphs());
+  ToolBar1.Create(*this, monitor::MakeViewerGlyphs);
   DeleteBtn = ToolBar1.AddButton("&Delete", "Delete file", [this] { DeleteBtnClick(); });
   CloseBtn = ToolBar1.AddButton("&Close", "Close viewer", [this] { ExitBtnClick(); });
   SaveAsBtn = ToolBar1.AddButton("&Save as", "Save violations as", [this] { SaveAsBtnClick(); });

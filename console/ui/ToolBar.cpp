@@ -10,8 +10,8 @@ ToolBar::~ToolBar() {
   if (glyphs_) ImageList_Destroy(glyphs_);
 }
 
-void ToolBar::Create(Container& parent, HIMAGELIST glyphs) {
-  glyphs_ = glyphs;
+void ToolBar::Create(Container& parent, std::function<HIMAGELIST()> makeGlyphs) {
+  makeGlyphs_ = std::move(makeGlyphs);
   Declare(parent, TOOLBARCLASSNAMEA, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0, "", 0, 0,
           0, 0);
 }
@@ -26,6 +26,7 @@ int ToolBar::AddButton(const std::string& caption, const std::string& hint, std:
 
 void ToolBar::ApplyState() {
   SendMessageA(ExistingHandle(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  if (!glyphs_ && makeGlyphs_) glyphs_ = makeGlyphs_();
   SendMessageA(ExistingHandle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(glyphs_));
   for (std::size_t i = 0; i < buttons_.size(); ++i) AddToWindow(static_cast<int>(i));
 }

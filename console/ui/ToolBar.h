@@ -16,8 +16,9 @@ namespace ui {
 class ToolBar : public Control {
  public:
   ~ToolBar() override;
-  // `glyphs`: an image list of 16 x 16 pictures, one per button in order; the tool bar owns it.
-  void Create(Container& parent, HIMAGELIST glyphs);
+  // `makeGlyphs` makes an image list of 16 x 16 pictures, one per button in order, when the
+  // bar's window is made; the tool bar owns it.
+  void Create(Container& parent, std::function<HIMAGELIST()> makeGlyphs);
   // Adds a button with the next glyph; returns its command id.
   int AddButton(const std::string& caption, const std::string& hint, std::function<void()> onClick);
   // The hint the tool bar's tooltip shows for a button.
@@ -38,6 +39,7 @@ class ToolBar : public Control {
     std::string caption, hint;
   };
   void AddToWindow(int index);
+  std::function<HIMAGELIST()> makeGlyphs_;
   HIMAGELIST glyphs_ = nullptr;
   std::vector<Button> buttons_;
 };
