@@ -7,6 +7,18 @@
 namespace ui {
 namespace {
 
+// The common dialog library is loaded when a dialog is first asked for, not at start-up: it
+// brings the shell's libraries with it, which the console's start does not need.
+template <typename Function>
+Function Comdlg32(const char* name) {
+  static const HMODULE library = LoadLibraryA("comdlg32.dll");
+  const FARPROC proc = library ? GetProcAddress(library, name) : nullptr;
+  if (!proc) throw std::runtime_error("Cannot load the common dialogs");
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(proc));
+}
+
+DWORD LastDialogError() { return Comdlg32<DWORD(WINAPI*)()>("CommDlgExtendedError")(); }
+
 std::optional<std::string> SystemFileDialog(const FileDialogOptions& options) {
   // "A|B|C|D" becomes "A\0B\0C\0D\0\0".
   std::string filter = options.filter;
@@ -24,9 +36,10 @@ std::optional<std::string> SystemFileDialog(const FileDialogOptions& options) {
   ofn.lpstrTitle = options.title.empty() ? nullptr : options.title.c_str();
   ofn.lpstrDefExt = options.defaultExt.empty() ? nullptr : options.defaultExt.c_str();
   ofn.Flags = OFN_EXPLORER | options.flags;
-  const BOOL chosen = options.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  using FileDialog = BOOL(WINAPI*)(OPENFILENAMEA*);
+  const BOOL chosen = Comdlg32<FileDialog>(options.save ? "GetSaveFileNameA" : "GetOpenFileNameA")(&ofn);
   if (chosen) return std::string(file);
-  if (const DWORD error = CommDlgExtendedError())
+  if (const DWORD error = LastDialogError())
     throw std::runtime_error(error == FNERR_BUFFERTOOSMALL
                                  ? "The file name is too long"
                                  : "The file dialog failed (" + std::to_string(error) + ")");
@@ -38,11 +51,11 @@ HDC SystemPrintDialog(HWND owner) {
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
-  const BOOL chosen = PrintDlgA(&dialog);
+  const BOOL chosen = Comdlg32<BOOL(WINAPI*)(PRINTDLGA*)>("PrintDlgA")(&dialog);
   if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
   if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
   if (chosen) return dialog.hDC;
-  const DWORD error = CommDlgExtendedError();
+  const DWORD error = LastDialogError();
   if (error == PDERR_NODEFAULTPRN) throw std::runtime_error("There is no default printer currently selected");
   if (error) throw std::runtime_error("The print dialog failed (" + std::to_string(error) + ")");
   return nullptr;

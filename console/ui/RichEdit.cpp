@@ -53,12 +53,17 @@ bool StartsAsRichText(HANDLE file) {
 }  // namespace
 
 void RichEdit::Create(Container& parent, int x, int y, int width, int height) {
-  static const HMODULE library = LoadLibraryA("riched20.dll");
-  if (!library) throw std::runtime_error("Cannot load the rich edit control");
   Declare(parent, "RichEdit20A",
           ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_VSCROLL | WS_HSCROLL |
               WS_TABSTOP | ES_DISABLENOSCROLL,
           WS_EX_CLIENTEDGE, "", x, y, width, height);
+}
+
+void RichEdit::HandleCreated() {
+  // The control's library is loaded with the first window that needs it, not at start-up.
+  static const HMODULE library = LoadLibraryA("riched20.dll");
+  if (!library) throw std::runtime_error("Cannot load the rich edit control");
+  Control::HandleCreated();
 }
 
 void RichEdit::ApplyState() {

@@ -23,6 +23,7 @@ class RichEdit : public Control {
   void Clear();
 
  protected:
+  void HandleCreated() override;
   void ApplyState() override;
 
  private:

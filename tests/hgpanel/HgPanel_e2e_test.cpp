@@ -263,11 +263,22 @@ TEST_F(HgPanel, ViolationsCommandShowsTheCurrentFileOrSaysThereIsNone) {
   EXPECT_TRUE(WaitUntil([&] { return Text(text).find("http://www.two.example/") != std::string::npos; }));
   EXPECT_FALSE(IsEnabled(main));  // the viewer is modal
   EXPECT_FALSE(Screenshot(viewer, "hgpanel-violations").empty());
+
+  // File, Open: another file through the system's open dialog.
+  const std::string other = folder_ + "\\older.ivf";
+  std::ofstream(other, std::ios::binary) << "09:59 blocked http://www.older.example/\r\n";
+  PressKey('F', {VK_MENU});
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(AnswerFileDialog("Open", other));
+  viewer = program.WaitForWindow(other);
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(WaitUntil([&] { return Text(text).find("www.older.example") != std::string::npos; }));
   PostMessageA(viewer.hwnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsVisible(viewer) && IsEnabled(main); }));
   EXPECT_GT(Dword(HKEY_LOCAL_MACHINE, kSecrets + "FV", "Width"), 0);
   EXPECT_TRUE(program.Close(main));
   DeleteFileA(file.c_str());
+  DeleteFileA(other.c_str());
 }
 
 TEST_F(HgPanel, ViolationsCommandDoesNothingInMaintenanceMode) {
