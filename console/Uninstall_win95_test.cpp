@@ -89,4 +89,22 @@ TEST_F(UninstallWindows95, RegistryErrorEndsTheSequenceWhereItOccurs) {
   EXPECT_FALSE(FileExists(WininitPath()));
 }
 
+TEST_F(UninstallWindows95, WininitHeldByAnotherProgramEndsTheSequenceAndKeepsItsContent) {
+  Prepare(false);
+  const std::string others = "[rename]\r\nNUL=C:\\OTHER\\OLD.TMP\r\n";
+  WriteFile(WininitPath(), others);
+  const HANDLE held = CreateFileA(WininitPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  EXPECT_THROW(Run(), std::runtime_error);
+  CloseHandle(held);
+
+  EXPECT_EQ(host.events.back(), "normal state");
+  EXPECT_EQ(ReadFile(WininitPath()), others);
+  WIN32_FIND_DATAA found;
+  const HANDLE leftover = FindFirstFileA((places.windowsDir + "\\hgw*.tmp").c_str(), &found);
+  EXPECT_EQ(leftover, INVALID_HANDLE_VALUE) << found.cFileName;
+  if (leftover != INVALID_HANDLE_VALUE) FindClose(leftover);
+}
+
 }  // namespace

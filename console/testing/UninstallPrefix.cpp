@@ -155,6 +155,7 @@ void UninstallPrefix::TearDown() {
     DeleteFileA(it->c_str());
   }
   for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) RemoveDirectoryA(it->c_str());
+  SetFileAttributesA(WininitPath().c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(WininitPath().c_str());
   if (hadWininit_) std::ofstream(WininitPath(), std::ios::binary) << savedWininit_;
 
