@@ -1,5 +1,7 @@
 #include "console/testing/UninstallPrefix.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -94,6 +96,22 @@ void DeleteFolderTree(const std::string& folder) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// The loader stand-in outlives the uninstall by a moment; its file can go only once it has ended.
+void WaitForLoadersToEnd() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (lstrcmpiA(entry.szExeFile, "mslspc.exe") != 0) continue;
+    if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      WaitForSingleObject(process, 10000);
+      CloseHandle(process);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
 // Lines "ROOT\key\name=type:data" for every value under the key, subkeys included.
 void DumpKey(HKEY root, const std::string& rootName, const std::string& key,
              std::vector<std::string>& lines) {
@@ -170,6 +188,7 @@ void UninstallPrefix::TearDown() {
     RegCloseKey(k);
   }
   probes::OverrideSystemDir(std::nullopt);
+  WaitForLoadersToEnd();
   DeleteFolderTree(scratch_);
 }
 
