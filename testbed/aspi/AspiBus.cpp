@@ -398,7 +398,9 @@ void AspiBus::Complete(Pending& p) {
   SRB_ExecSCSICmd* srb = p.srb;
   const CommandResult& r = p.result;
   BYTE direction = Direction(srb);
-  if (p.status == SS_COMP && (direction == SRB_DIR_IN || direction == 0) && srb->SRB_BufPointer)
+  // An overrun still delivers what fitted before the adapter stopped the transfer.
+  bool delivers = p.status == SS_COMP || (p.status == SS_ERR && r.shortData);
+  if (delivers && (direction == SRB_DIR_IN || direction == 0) && srb->SRB_BufPointer)
     std::memcpy(srb->SRB_BufPointer, r.dataIn.data(), std::min<size_t>(r.dataIn.size(), srb->SRB_BufLen));
   srb->SRB_HaStat = p.haStat;
   if (r.checkCondition) {
