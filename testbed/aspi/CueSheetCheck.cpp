@@ -4,7 +4,7 @@ namespace testbed {
 namespace {
 
 struct Entry {
-  int adr, tno, index, form, scms, frames;
+  int ctl, adr, tno, index, form, scms, frames;
 };
 
 // CTL bit 2 says "data track"; data forms 00h and 01h are CD-DA.
@@ -46,7 +46,7 @@ CueSheetResult CheckCueSheet(const std::vector<uint8_t>& sheet, Msf lastLeadOut)
                 std::to_string(e[3]);
       return r;
     }
-    entries.push_back({adr, e[1], e[2], e[3], e[4], MsfToFrames(e[5], e[6], e[7])});
+    entries.push_back({e[0] >> 4, adr, e[1], e[2], e[3], e[4], MsfToFrames(e[5], e[6], e[7])});
   }
   if (entries.size() < 3 || entries.front().tno != 0) {
     r.error = "the lead-in entry (TNO 0) must come first";
@@ -104,6 +104,10 @@ CueSheetResult CheckCueSheet(const std::vector<uint8_t>& sheet, Msf lastLeadOut)
     } else if (e.index == 1) {
       r.layout.tracks.back().index1Lba = e.frames - 150;
     }
+  }
+  if (entries.front().ctl != entries[1].ctl) {
+    r.error = "the lead-in's control nibble must be the first track's";
+    return r;
   }
   const Entry& leadOut = entries.back();
   const Entry& last = entries[entries.size() - 2];

@@ -433,6 +433,9 @@ void EmulatedDrive::BurnSector(const uint8_t* sector, const SubchannelFrame* sub
 CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length, int64_t now) {
   int lba = static_cast<int>(Be32(&cdb[2]));
   int count = static_cast<int>(Be16(&cdb[7]));
+  // Write protection and relative addressing (byte 1) and byte 6 have no use on a CD recorder: a
+  // host that sets them has put some field in the wrong place.
+  if ((cdb[1] & 0xE1) != 0 || cdb[6] != 0) return Finding(kInvalidFieldInCdb, "WRITE(10) with reserved bits set");
   if (count == 0) return {};
   if (auto refused = RefuseSecondSession("WRITE")) return *refused;
   if (mode_ == Mode::Idle) {
@@ -519,6 +522,13 @@ CommandResult EmulatedDrive::SyncCache(int64_t now) {
   CommandResult r;
   r.completeAt = timing_.DrainedAt(now);
   if (mode_ == Mode::Idle) return r;
+  if (!written_) {
+    // The layout was sent but nothing written: no lead-in was burnt, so there is nothing to close.
+    mode_ = Mode::Idle;
+    raw_.reset();
+    Note("closed: nothing was written, the disc stays " + DiscName(disc_));
+    return r;
+  }
   DiscLayout layout = layout_;
   std::string unwritten;  // why the program area the layout announced is not all on the disc
   if (mode_ == Mode::Sao) {

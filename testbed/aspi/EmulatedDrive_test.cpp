@@ -232,6 +232,10 @@ TEST_F(DriveTest, ReservedFieldsAndContradictoryLayoutsAreRefused) {
   } cases[] = {
       {"SEND CUE SHEET reserved byte", {0x5D, 0, 0x01, 0, 0, 0, 0, 0, 32, 0}, AudioCueSheet({4}),
        {5, 0x24, 0}, "SEND CUE SHEET with reserved CDB bytes set"},
+      {"WRITE(10) byte 6", {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0x01, 0, 1, 0}, std::vector<uint8_t>(2352),
+       {5, 0x24, 0}, "WRITE(10) with reserved bits set"},
+      {"WRITE(10) relative address", {0x2A, 0x01, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 1, 0}, std::vector<uint8_t>(2352),
+       {5, 0x24, 0}, "WRITE(10) with reserved bits set"},
       {"first track 2",
        {0x5D, 0, 0, 0, 0, 0, 0, 0, 40, 0},
        {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x01, 2, 0, 0, 0, 0, 0, 0, 0x01, 2, 1, 0, 0, 0, 2, 0, 0x01, 3, 1, 0, 0,
