@@ -270,7 +270,9 @@ DWORD AspiBus::Execute(SRB_ExecSCSICmd* srb) {
   BYTE refusal = srb->h.SRB_HaId >= config_.adapters.size()                                ? SS_INVALID_HA
                  : !drive || srb->SRB_Lun != 0                                             ? SS_NO_DEVICE
                  : cdbLength != 6 && cdbLength != 10 && cdbLength != 12 && cdbLength != 16 ? SS_INVALID_SRB
-                                                                                           : SS_PENDING;
+                 // The adapter cannot move more than its maximum transfer length in one request.
+                 : srb->SRB_BufLen > config_.adapters[srb->h.SRB_HaId].maxTransfer ? SS_BUFFER_TO_BIG
+                                                                                   : SS_PENDING;
   if (refusal != SS_PENDING) {
     p.trace.endMs = p.trace.startMs;
     p.trace.status = srb->h.SRB_Status = refusal;

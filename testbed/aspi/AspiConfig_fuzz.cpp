@@ -15,10 +15,26 @@ using testbed::DeviceConfig;
 
 // Device keys, so that values reach their parsers without the fuzzer having to spell the key.
 constexpr const char* kDeviceKeys[] = {
-    "type",           "vendor",          "disc",        "lead_in_start", "last_lead_out",  "speed",
-    "drive_buffer_kb", "write_types",    "block_types", "page05_length", "vendor_commands", "gap_lengths",
-    "unit_attention", "pq_crc",          "image",       "fail",          "fail_once",      "write_error",
-    "stall",          "underrun_fails",
+    "type",
+    "vendor",
+    "disc",
+    "lead_in_start",
+    "last_lead_out",
+    "speed",
+    "drive_buffer_kb",
+    "write_types",
+    "block_types",
+    "page05_length",
+    "vendor_commands",
+    "gap_lengths",
+    "unit_attention",
+    "pq_crc",
+    "image",
+    "fail",
+    "fail_once",
+    "write_error",
+    "stall",
+    "underrun_fails",
 };
 
 bool MsfInRange(testbed::Msf m, int maxMinute) {

@@ -45,8 +45,10 @@ TEST(CueSheetCheckTest, RefusesWhatAStrictDriveRefuses) {
       {"first track late", [](auto& c) { c[8 + 7] = 1; }, "00:00:00"},
       {"short pre-gap", [](auto& c) { c[2 * 8 + 6] = 1; }, "pre-gap"},
       {"data track", [](auto& c) { c[2 * 8 + 3] = 0x10; }, "data form"},
-      {"data track claimed for audio", [](auto& c) { c[2 * 8] = 0x41; }, "control nibble 4 contradicts data form 0"},
-      {"data track claimed for the lead-out", [](auto& c) { c[c.size() - 8] = 0x41; }, "contradicts data form 1"},
+      {"data track claimed for audio", [](auto& c) { c[2 * 8] = 0x41; },
+       "control nibble 4 contradicts data form 0"},
+      {"data track claimed for the lead-out", [](auto& c) { c[c.size() - 8] = 0x41; },
+       "contradicts data form 1"},
       {"lead-in with another CTL than track 1", [](auto& c) { c[0] = 0x21; }, "lead-in's control nibble"},
       {"first track not 1",
        [](auto& c) {

@@ -31,7 +31,9 @@ CommandResult Check(SenseCode sense) {
   return r;
 }
 
-bool AllZero(const uint8_t* p, size_t n) { return std::all_of(p, p + n, [](uint8_t b) { return b == 0; }); }
+bool AllZero(const uint8_t* p, size_t n) {
+  return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
 
 CommandResult DataIn(std::vector<uint8_t> bytes, uint32_t allocation) {
   CommandResult r;
@@ -296,7 +298,8 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
   if (!(cdb[1] & 0x10)) return Check(kInvalidFieldInCdb);  // page format required
   if (listLength > length || listLength < 8) return Check(kListLengthError);
   // Mode data length, medium type, device-specific byte and bytes 4-5 are reserved when sent.
-  if (!AllZero(data, 6)) return Finding(kInvalidFieldInList, "MODE SELECT(10) header with reserved bytes set");
+  if (!AllZero(data, 6))
+    return Finding(kInvalidFieldInList, "MODE SELECT(10) header with reserved bytes set");
   uint32_t descriptors = Be16(&data[6]);
   if (8 + descriptors + 2 > listLength) return Check(kListLengthError);
   const uint8_t* p = data + 8 + descriptors;
@@ -325,7 +328,8 @@ CommandResult EmulatedDrive::ModeSelect6(Cdb cdb, const uint8_t* data, uint32_t 
   if (data[3] == 0) return {};
   if (data[3] != 8 || listLength < 12) return Check(kListLengthError);
   // Density code, block count and the reserved byte: a CD recorder sets only the block length.
-  if (!AllZero(data + 4, 5)) return Finding(kInvalidFieldInList, "MODE SELECT(6) block descriptor with more than a block length");
+  if (!AllZero(data + 4, 5))
+    return Finding(kInvalidFieldInList, "MODE SELECT(6) block descriptor with more than a block length");
   int block = static_cast<int>(Be24(&data[9]));
   if (block != 2048 && block != 2352) return Check(kInvalidFieldInList);
   blockLength_ = block;
@@ -435,7 +439,8 @@ CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length
   int count = static_cast<int>(Be16(&cdb[7]));
   // Write protection and relative addressing (byte 1) and byte 6 have no use on a CD recorder: a
   // host that sets them has put some field in the wrong place.
-  if ((cdb[1] & 0xE1) != 0 || cdb[6] != 0) return Finding(kInvalidFieldInCdb, "WRITE(10) with reserved bits set");
+  if ((cdb[1] & 0xE1) != 0 || cdb[6] != 0)
+    return Finding(kInvalidFieldInCdb, "WRITE(10) with reserved bits set");
   if (count == 0) return {};
   if (auto refused = RefuseSecondSession("WRITE")) return *refused;
   if (mode_ == Mode::Idle) {
@@ -503,7 +508,8 @@ CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length
   return r;
 }
 
-CommandResult EmulatedDrive::CheckRaw(int lba, int count, const uint8_t* data, int sectorBytes, RawWrite& out) {
+CommandResult EmulatedDrive::CheckRaw(int lba, int count, const uint8_t* data, int sectorBytes,
+                                      RawWrite& out) {
   // The whole WRITE is checked on a copy before any of it is taken, so that a refused WRITE
   // changes nothing.
   out.frames.resize(count);

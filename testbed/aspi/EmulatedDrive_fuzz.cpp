@@ -73,8 +73,8 @@ enum class Kind { Sao, Raw, Vendor };
 
 std::vector<uint8_t> Cdb10(uint8_t op, int lba, int count) {
   auto u = static_cast<uint32_t>(lba);
-  return {op, 0, uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u), 0, uint8_t(count >> 8),
-          uint8_t(count), 0};
+  return {op,         0, uint8_t(u >> 24),    uint8_t(u >> 16), uint8_t(u >> 8),
+          uint8_t(u), 0, uint8_t(count >> 8), uint8_t(count),   0};
 }
 
 class Session {
@@ -158,11 +158,13 @@ class Session {
 
   std::vector<uint8_t> Sectors(int lba, int count) const {
     std::vector<uint8_t> data(static_cast<size_t>(count) * SectorBytes(), 0);
-    for (int i = 0; i < count && encoder_; ++i) {
+    if (!encoder_) return data;  // silence; only raw sectors carry a subchannel
+    for (int i = 0; i < count; ++i) {
       SubchannelFrame f = encoder_->Frame(lba + i);
       std::vector<uint8_t> sub =
           blockType_ == 1 ? SubchannelEncoder::Pq16(f, config_.pqCrcInverted) : SubchannelEncoder::Pw96(f);
-      std::copy(sub.begin(), sub.end(), data.begin() + static_cast<long>(i) * SectorBytes() + kAudioSectorBytes);
+      std::copy(sub.begin(), sub.end(),
+                data.begin() + static_cast<long>(i) * SectorBytes() + kAudioSectorBytes);
     }
     return data;
   }
@@ -297,7 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return FuzzDir().string();
   }();
-  for (const char* name : {"disc.bin", "disc.cue", "disc.sub"}) std::filesystem::remove(std::filesystem::path(dir) / name);
+  for (const char* name : {"disc.bin", "disc.cue", "disc.sub"})
+    std::filesystem::remove(std::filesystem::path(dir) / name);
   testbed::Input in(data, size);
   testbed::Session(in, dir).Run();
   return 0;

@@ -39,7 +39,8 @@ class DriveTest : public ::testing::Test {
 
   // `out` is the host's buffer; a data-in command without one gets a buffer that holds any reply.
   CommandResult Run(std::vector<uint8_t> cdb, const std::vector<uint8_t>& out = {}) {
-    std::vector<uint8_t> buffer = out.empty() && TransferOf(cdb[0]) == Transfer::In ? std::vector<uint8_t>(0xFFFF) : out;
+    std::vector<uint8_t> buffer =
+        out.empty() && TransferOf(cdb[0]) == Transfer::In ? std::vector<uint8_t>(0xFFFF) : out;
     return drive_->Execute(cdb.data(), static_cast<int>(cdb.size()), buffer.data(),
                            static_cast<uint32_t>(buffer.size()), now_);
   }
@@ -216,7 +217,8 @@ TEST_F(DriveTest, ClosingInTheLeadOutIsOnlyNoted) {
   Drive(vendor);
   std::vector<uint8_t> table = AudioTrackTable({4});
   Run({0xED, 0, 0, 0, 0, 0, 0, 0, uint8_t(table.size()), 0}, table);
-  ASSERT_FALSE(Run(Cdb10(0x2A, 0, 450 + 300 + 10), std::vector<uint8_t>(760u * kAudioSectorBytes)).checkCondition);
+  ASSERT_FALSE(
+      Run(Cdb10(0x2A, 0, 450 + 300 + 10), std::vector<uint8_t>(760u * kAudioSectorBytes)).checkCondition);
   EXPECT_FALSE(Run(Cdb10(0x35)).checkCondition);
   EXPECT_NE(drive_->ReportText().find("finding: lead-out of 10 sectors (6750 announced)"), std::string::npos);
   EXPECT_EQ(DiscStatus(), 2);
@@ -230,34 +232,53 @@ TEST_F(DriveTest, ReservedFieldsAndContradictoryLayoutsAreRefused) {
     SenseCode sense;
     const char* finding;
   } cases[] = {
-      {"SEND CUE SHEET reserved byte", {0x5D, 0, 0x01, 0, 0, 0, 0, 0, 32, 0}, AudioCueSheet({4}),
-       {5, 0x24, 0}, "SEND CUE SHEET with reserved CDB bytes set"},
-      {"WRITE(10) byte 6", {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0x01, 0, 1, 0}, std::vector<uint8_t>(2352),
-       {5, 0x24, 0}, "WRITE(10) with reserved bits set"},
-      {"WRITE(10) relative address", {0x2A, 0x01, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 1, 0}, std::vector<uint8_t>(2352),
-       {5, 0x24, 0}, "WRITE(10) with reserved bits set"},
+      {"SEND CUE SHEET reserved byte",
+       {0x5D, 0, 0x01, 0, 0, 0, 0, 0, 32, 0},
+       AudioCueSheet({4}),
+       {5, 0x24, 0},
+       "SEND CUE SHEET with reserved CDB bytes set"},
+      {"WRITE(10) byte 6",
+       {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0x01, 0, 1, 0},
+       std::vector<uint8_t>(2352),
+       {5, 0x24, 0},
+       "WRITE(10) with reserved bits set"},
+      {"WRITE(10) relative address",
+       {0x2A, 0x01, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 1, 0},
+       std::vector<uint8_t>(2352),
+       {5, 0x24, 0},
+       "WRITE(10) with reserved bits set"},
       {"first track 2",
        {0x5D, 0, 0, 0, 0, 0, 0, 0, 40, 0},
-       {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x01, 2, 0, 0, 0, 0, 0, 0, 0x01, 2, 1, 0, 0, 0, 2, 0, 0x01, 3, 1, 0, 0,
-        0, 6, 0, 0x01, 0xAA, 1, 0x01, 0, 0, 10, 0},
-       {5, 0x26, 0}, "must be track 1, not 2"},
+       {0x01, 0, 0, 0x01, 0,    0, 0, 0, 0x01, 2, 0, 0, 0,    0,    0, 0,    0x01, 2, 1,  0,
+        0,    0, 2, 0,    0x01, 3, 1, 0, 0,    0, 6, 0, 0x01, 0xAA, 1, 0x01, 0,    0, 10, 0},
+       {5, 0x26, 0},
+       "must be track 1, not 2"},
       {"audio track flagged as data",
        {0x5D, 0, 0, 0, 0, 0, 0, 0, 32, 0},
-       {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x41, 1, 0, 0, 0, 0, 0, 0, 0x41, 1, 1, 0, 0, 0, 2, 0, 0x01, 0xAA, 1,
-        0x01, 0, 0, 6, 0},
-       {5, 0x26, 0}, "contradicts data form"},
+       {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x41, 1,    0, 0,    0, 0, 0, 0,
+        0x41, 1, 1, 0,    0, 0, 2, 0, 0x01, 0xAA, 1, 0x01, 0, 0, 6, 0},
+       {5, 0x26, 0},
+       "contradicts data form"},
       {"MODE SELECT(10) mode data length",
        {0x55, 0x10, 0, 0, 0, 0, 0, 0, 16, 0},
        {0, 14, 0, 0, 0, 0, 0, 0, 0x05, 0x06, 0x02, 0, 0x08, 0, 0, 0},
-       {5, 0x26, 0}, "MODE SELECT(10) header with reserved bytes set"},
+       {5, 0x26, 0},
+       "MODE SELECT(10) header with reserved bytes set"},
       {"MODE SELECT(10) medium type",
        {0x55, 0x10, 0, 0, 0, 0, 0, 0, 16, 0},
        {0, 0, 0x01, 0, 0, 0, 0, 0, 0x05, 0x06, 0x02, 0, 0x08, 0, 0, 0},
-       {5, 0x26, 0}, "MODE SELECT(10) header with reserved bytes set"},
-      {"MODE SELECT(6) device-specific byte", {0x15, 0x10, 0, 0, 12, 0}, {0, 0, 0x80, 8, 0, 0, 0, 0, 0, 0, 0x09, 0x30},
-       {5, 0x26, 0}, "MODE SELECT(6) header with reserved bytes set"},
-      {"MODE SELECT(6) density code", {0x15, 0x10, 0, 0, 12, 0}, {0, 0, 0, 8, 0x01, 0, 0, 0, 0, 0, 0x09, 0x30},
-       {5, 0x26, 0}, "block descriptor with more than a block length"},
+       {5, 0x26, 0},
+       "MODE SELECT(10) header with reserved bytes set"},
+      {"MODE SELECT(6) device-specific byte",
+       {0x15, 0x10, 0, 0, 12, 0},
+       {0, 0, 0x80, 8, 0, 0, 0, 0, 0, 0, 0x09, 0x30},
+       {5, 0x26, 0},
+       "MODE SELECT(6) header with reserved bytes set"},
+      {"MODE SELECT(6) density code",
+       {0x15, 0x10, 0, 0, 12, 0},
+       {0, 0, 0, 8, 0x01, 0, 0, 0, 0, 0, 0x09, 0x30},
+       {5, 0x26, 0},
+       "block descriptor with more than a block length"},
   };
   for (const auto& c : cases) {
     Drive();
@@ -265,7 +286,8 @@ TEST_F(DriveTest, ReservedFieldsAndContradictoryLayoutsAreRefused) {
     CommandResult r = Run(c.cdb, c.list);
     EXPECT_TRUE(r.checkCondition) << c.name;
     EXPECT_EQ(r.sense, c.sense) << c.name;
-    EXPECT_NE(drive_->ReportText().find(c.finding), std::string::npos) << c.name << "\n" << drive_->ReportText();
+    EXPECT_NE(drive_->ReportText().find(c.finding), std::string::npos) << c.name << "\n"
+                                                                       << drive_->ReportText();
   }
   // The same blocks without the fault are taken.
   Drive();

@@ -102,7 +102,8 @@ std::string RawSessionCheck::Program(int lba, const std::array<uint8_t, 12>& q) 
       return "relative time " + MsfText(relative) + " where " + MsfText(expected) + " was due";
   } else if (index == index_ + 1) {
     if (index == 1 && (relative_ != 1 || relative != 0)) return "pre-gap does not count down to index 1";
-    if (index > 1 && relative != relative_ + 1) return "relative time jumps at index " + std::to_string(index);
+    if (index > 1 && relative != relative_ + 1)
+      return "relative time jumps at index " + std::to_string(index);
     if (index == 1) {
       std::string misplaced = StartsWhereTheTocSays(track, lba);
       if (!misplaced.empty()) return misplaced;
@@ -127,8 +128,8 @@ std::string RawSessionCheck::LeadOut(int lba, uint8_t index, int relative) {
   if (phase_ != Phase::Program || index_ < 1) return "lead-out before a track's index 1";
   if (relative != 0) return "lead-out does not start at relative 00:00:00";
   if (track_ != tocLast_)
-    return "lead-out after track " + std::to_string(track_) + " where the table of contents ends with track " +
-           std::to_string(tocLast_);
+    return "lead-out after track " + std::to_string(track_) +
+           " where the table of contents ends with track " + std::to_string(tocLast_);
   if (lba + 150 != tocLeadOut_)
     return "lead-out starts at " + MsfText(lba + 150) + " where the table of contents puts it at " +
            MsfText(tocLeadOut_);

@@ -148,7 +148,8 @@ TEST(RawSessionCheckTest, ProgramAreaIsHeldToTheTableOfContents) {
 TEST(RawSessionCheckTest, ClosingBeforeTheLeadOutLeavesTheLayoutUnwritten) {
   SubchannelEncoder encoder(AudioLayout({5, 7}), kLeadIn);
   RawSessionCheck stopped(false), shortLeadOut(false);
-  for (int lba = encoder.FirstLba(); lba < 500; ++lba) ASSERT_EQ(stopped.Next(lba, encoder.Frame(lba), false), "");
+  for (int lba = encoder.FirstLba(); lba < 500; ++lba)
+    ASSERT_EQ(stopped.Next(lba, encoder.Frame(lba), false), "");
   EXPECT_EQ(stopped.Close().unwritten,
             "session closed at LBA 500, before the lead-out the table of contents puts at 00:14:00");
   EXPECT_EQ(stopped.Layout().leadOutLba, 500);  // the disc ends where the writing stopped
