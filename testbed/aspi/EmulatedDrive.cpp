@@ -316,6 +316,10 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
   if (p[8] != 0x00 && p[8] != 0x10 && p[8] != 0x20)
     return Finding(kInvalidFieldInList, "page 05h with session format " + std::to_string(p[8]));
   if (written_) return Finding(kSequenceError, "MODE SELECT of page 05h in the middle of a session");
+  // The layout was accepted for the write type, test flag and block type in force when it came.
+  bool sameWrite = (p[2] & 0x1F) == (page05_[2] & 0x1F) && (p[4] & 0x0F) == (page05_[4] & 0x0F);
+  if (mode_ != Mode::Idle && !sameWrite)
+    return Finding(kSequenceError, "page 05h changes the write type, test write or block type after the layout");
   page05_.assign(p, p + pageBytes);
   page05_[0] |= 0x80;
   return {};

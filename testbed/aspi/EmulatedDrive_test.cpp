@@ -178,6 +178,18 @@ TEST_F(DriveTest, LayoutCommandsOutOfSequence) {
   EXPECT_NE(drive_->ReportText().find("finding: cue sheet refused"), std::string::npos);
 }
 
+TEST_F(DriveTest, WriteParametersStandOnceTheLayoutIsSent) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  EXPECT_SENSE(SetPage05(2, 8, true), 0x05, 0x2C, 0x00);  // a test write announced too late
+  EXPECT_SENSE(SetPage05(3, 1, false), 0x05, 0x2C, 0x00);
+  EXPECT_FALSE(SetPage05(2, 8, false).checkCondition);  // the same parameters again are harmless
+  ASSERT_FALSE(WriteRange(-150, 300).checkCondition);
+  ASSERT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_EQ(DiscStatus(), 2);  // burnt for real, as the layout was sent
+}
+
 TEST_F(DriveTest, ClosingBeforeTheAnnouncedProgramAreaIsAnError) {
   Drive();
   SetPage05(2, 8, false);
