@@ -536,7 +536,7 @@ CommandResult EmulatedDrive::SyncCache(int64_t now) {
     // The layout was sent but nothing written: no lead-in was burnt, so there is nothing to close.
     mode_ = Mode::Idle;
     raw_.reset();
-    Note("closed: nothing was written, the disc stays " + DiscName(disc_));
+    Note("session: closed with nothing written, the disc stays " + DiscName(disc_));
     return r;
   }
   DiscLayout layout = layout_;

@@ -222,6 +222,18 @@ TEST_F(DriveTest, ClosingBeforeTheAnnouncedProgramAreaIsAnError) {
   EXPECT_NE(drive_->ReportText().find("before the track table's last track was written"), std::string::npos);
 }
 
+TEST_F(DriveTest, ALayoutWithNothingWrittenLeavesTheDiscBlank) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  EXPECT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_EQ(DiscStatus(), 0);
+  EXPECT_NE(drive_->ReportText().find("session: closed with nothing written, the disc stays blank"),
+            std::string::npos);
+  // ... and open for the next attempt.
+  EXPECT_FALSE(SendCue(AudioCueSheet({4})).checkCondition);
+}
+
 TEST_F(DriveTest, ClosingInTheLeadOutIsOnlyNoted) {
   DeviceConfig vendor;
   vendor.vendorCommands = true;
