@@ -59,6 +59,7 @@ class TMain : public ui::Form {
   void ExitBtnClick();
   void AboutClick();
   void ExitItemClick();
+  void UninstallItemClick();
 
   void DisableControls();
   void EnableControls();
