@@ -5,7 +5,9 @@
 #      files in the same run (goal: at least 0.9);
 #  (b) at 52x, the underruns the drive reports (goal: none) and the wall time over the ideal time
 #      of the sectors at 52x (goal: within 5 %).
-# Prints the best of ROUNDS runs of (a) and every run of (b). Build writer_bench first.
+# Prints ROUNDS runs of (a) and one of (b); each line also gives the processor times, steadier than
+# the wall clock on a shared machine, and a session of silence for what the emulated drive costs.
+# Build writer_bench first.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BENCH="${1:-$ROOT/build/windows}/bench/writer/writer_bench.exe"
