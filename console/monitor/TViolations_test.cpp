@@ -402,6 +402,9 @@ TEST_P(MainWindowViolations, ShowsTheCurrentFileOrSaysThereIsNone) {
     EXPECT_EQ(boxes[0].text, "No current violations recorded.");
     EXPECT_EQ(boxes[0].caption, "Hearthguard Message");
     EXPECT_TRUE(modalForms.empty());
+    // The menu's entry runs the same command.
+    SendMessageA(windows.main->Handle(), WM_COMMAND, MAKEWPARAM(windows.main->ViolationsItem, 0), 0);
+    EXPECT_EQ(boxes.size(), 2u);
     return;
   }
   EXPECT_EQ(modalForms, std::vector<std::string>{"TViolations"});
