@@ -76,7 +76,9 @@ void ListView::SelectAndFocus(int item) {
 int ListView::HitTest(POINT clientPoint) const {
   LVHITTESTINFO info{};
   info.pt = clientPoint;
-  return static_cast<int>(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+  // The sub-item test answers for the whole line of a row; the item test of some list views
+  // misses points in the first pixels of a label.
+  return static_cast<int>(Send(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 }  // namespace dlg
