@@ -5,6 +5,8 @@
 
 struct mpg123_handle_struct;
 
+namespace audio {
+
 // Owns one libmpg123 decoder in feed mode: the caller hands it input blocks and takes decoded
 // frames out one at a time. Output is always 44 100 Hz, 16-bit, two channels; a single-channel
 // stream is spread to both channels.
@@ -36,6 +38,8 @@ class Mp3Decoder {
  private:
   bool FormatIsCdAudio();
 
-  mpg123_handle_struct* handle_ = nullptr;
-  bool started_ = false;
+  mpg123_handle_struct* handle = nullptr;
+  bool started = false;
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace audio {
+
 namespace mp3 {
 namespace {
 
@@ -73,3 +75,5 @@ std::int64_t LengthFromFrames(std::uint32_t frames) {
 }
 
 }  // namespace mp3
+
+}  // namespace audio

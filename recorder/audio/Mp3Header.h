@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+namespace audio {
+
 // The MPEG audio frame header test and the length rules of the recorder. Only MPEG-1 Layer III
 // at 44 100 Hz with a table bit rate is accepted: every other stream would need resampling, or
 // would be measured with the wrong bit-rate table.
@@ -35,3 +37,5 @@ std::int64_t LengthFromSize(std::uint64_t audioBytes, int bitRate);
 std::int64_t LengthFromFrames(std::uint32_t frames);
 
 }  // namespace mp3
+
+}  // namespace audio

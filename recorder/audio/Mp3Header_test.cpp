@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace audio;
+
 struct HeaderCase {
   const char* what;
   std::array<std::uint8_t, 4> bytes;

@@ -7,6 +7,8 @@
 #include "recorder/audio/AudioSource.h"
 #include "recorder/audio/Mp3Decoder.h"
 
+namespace audio {
+
 // One MP3 file as CD-format PCM. Open decides whether the program accepts the file and measures
 // it without decoding; Read delivers decoded PCM in pieces of any size.
 class Mp3Source : public AudioSource {
@@ -24,7 +26,7 @@ class Mp3Source : public AudioSource {
   void Close() override;
   int GetLength() override;
 
-  int sampleRate() const { return sampleRate_; }
+  int GetSampleRate() const { return sampleRate; }
 
  private:
   struct FileCloser {
@@ -35,16 +37,18 @@ class Mp3Source : public AudioSource {
   int ReadInputBlock();
   int TakeCarryOver(std::uint8_t* out, int n);
 
-  std::unique_ptr<std::FILE, FileCloser> file_;
-  Mp3Decoder decoder_;
-  int length_ = 0;
-  int sampleRate_ = 0;
-  std::uint8_t carryOver_[kCarryOverBytes];
-  int carryCount_ = 0;
-  int carryOffset_ = 0;
-  int needInput_ = 0;
-  int newInput_ = 1;
-  bool endOfStream_ = false;
-  std::uint8_t input_[kInputBlockBytes];
-  int inputCount_ = 0;
+  std::unique_ptr<std::FILE, FileCloser> file;
+  Mp3Decoder decoder;
+  int length = 0;
+  int sampleRate = 0;
+  std::uint8_t carryOver[kCarryOverBytes];
+  int carryCount = 0;
+  int carryOffset = 0;
+  int needInput = 0;
+  int newInput = 1;
+  bool endOfStream = false;
+  std::uint8_t input[kInputBlockBytes];
+  int inputCount = 0;
 };
+
+}  // namespace audio

@@ -7,6 +7,8 @@
 
 #include "recorder/audio/Mp3Source.h"
 
+using audio::Mp3Source;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/mp3source-fuzz-" + std::to_string(getpid()) + ".mp3";
   std::FILE* file = std::fopen(path.c_str(), "wb");

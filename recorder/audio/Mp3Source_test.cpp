@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "recorder/audio/AudioTestFiles.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
 
 namespace {
 
-using audiotest::Bytes;
-using audiotest::Fixture;
-using audiotest::ReadAll;
-using audiotest::ReadFile;
-using audiotest::SamePcm;
+using namespace audio;
+
+using audio::test::Bytes;
+using audio::test::Fixture;
+using audio::test::ReadAll;
+using audio::test::ReadFile;
+using audio::test::SamePcm;
 
 TEST(Mp3SourceTest, OpenAcceptsMpeg1LayerThreeAt44100AndMeasuresIt) {
   struct {
@@ -30,12 +32,12 @@ TEST(Mp3SourceTest, OpenAcceptsMpeg1LayerThreeAt44100AndMeasuresIt) {
   for (const auto& c : cases) {
     EXPECT_EQ(source.Open(Fixture(c.file).c_str()), c.seconds ? 1 : 0) << c.file;
     EXPECT_EQ(source.GetLength(), c.seconds) << c.file;
-    EXPECT_EQ(source.sampleRate(), c.seconds ? 44100 : 0) << c.file;
+    EXPECT_EQ(source.GetSampleRate(), c.seconds ? 44100 : 0) << c.file;
   }
 }
 
 TEST(Mp3SourceTest, LengthComesFromTheSizeInSixtyFourBitsLessTheTagTrailer) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   struct {
     std::uint64_t size;
     bool tag;

@@ -7,6 +7,8 @@
 #include "recorder/device/MmcReplies.h"
 #include "recorder/device/ShowTrace.h"
 
+namespace device {
+
 namespace {
 
 constexpr uint32_t kTimeoutHalfSeconds = 2400;  // 20 minutes for every command
@@ -121,7 +123,7 @@ int AspiDevice::ScanDrives() {
       if (driveCount == kMaxDrives) return driveCount;
       targetIds[driveCount] = static_cast<uint8_t>(id);
       adapterIds[driveCount] = static_cast<uint8_t>(adapter);
-      maxTransfer[driveCount] = ::DriveMaxTransfer(adapterMaxTransfer, buffer.AB_BufLen);
+      maxTransfer[driveCount] = device::DriveMaxTransfer(adapterMaxTransfer, buffer.AB_BufLen);
       ++driveCount;
     }
   }
@@ -235,3 +237,5 @@ void AspiDevice::Shutdown() {
   driveCount = 0;
   asyncStarted = false;
 }
+
+}  // namespace device

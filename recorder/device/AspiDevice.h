@@ -11,6 +11,8 @@
 #include "recorder/device/AspiRules.h"
 #include "recorder/device/ScsiDevice.h"
 
+namespace device {
+
 class AspiDevice : public ScsiDevice {
  public:
   // `libraryName` is the ASPI library to bind; tests name others to see missing ones.
@@ -80,3 +82,5 @@ class AspiDevice : public ScsiDevice {
   // The request block belongs to ASPI while an asynchronous command runs.
   bool asyncStarted = false;
 };
+
+}  // namespace device

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace device {
+
 constexpr uint8_t SC_HA_INQUIRY = 0x00;
 constexpr uint8_t SC_GET_DEV_TYPE = 0x01;
 constexpr uint8_t SC_EXEC_SCSI_CMD = 0x02;
@@ -111,3 +113,5 @@ using SendASPI32CommandFn = DWORD(__cdecl*)(void* srb);
 using GetASPI32BufferFn = BOOL(__cdecl*)(Aspi32Buff* buffer);
 using FreeASPI32BufferFn = BOOL(__cdecl*)(Aspi32Buff* buffer);
 using TranslateASPI32AddressFn = BOOL(__cdecl*)(DWORD* path, DWORD* devNode);
+
+}  // namespace device

@@ -2,6 +2,8 @@
 
 #include "recorder/device/BigEndian.h"
 
+namespace device {
+
 ModePageLocation LocateModePage(std::span<const uint8_t> reply, size_t bufferSize) {
   ModePageLocation none;
   if (reply.size() < 8) return none;
@@ -49,3 +51,5 @@ InquiryIdentity ParseInquiryIdentity(std::span<const uint8_t> reply) {
   return {TrimmedField(reply, 8, 8), TrimmedField(reply, 16, 16), TrimmedField(reply, 32, 4),
           TrimmedField(reply, 36, 8)};
 }
+
+}  // namespace device

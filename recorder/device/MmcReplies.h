@@ -9,6 +9,8 @@
 
 #include "recorder/device/MsfTime.h"
 
+namespace device {
+
 // Where the page of a MODE SENSE(10) reply lies (SPC-3 7.4.3: 8-byte header, block descriptors,
 // then the page with its length in page byte 1).
 enum class ModePageStatus { Found, NoPage, TooLarge };
@@ -54,3 +56,5 @@ struct InquiryIdentity {
 constexpr size_t kInquiryLength = 44;
 
 InquiryIdentity ParseInquiryIdentity(std::span<const uint8_t> reply);
+
+}  // namespace device

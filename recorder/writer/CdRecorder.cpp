@@ -10,6 +10,13 @@
 #include "recorder/device/MmcReplies.h"
 #include "recorder/device/ShowTrace.h"
 
+namespace writer {
+
+using device::Cdb;
+using device::ShowTrace;
+using namespace device;
+namespace mmc = device::mmc;
+
 namespace {
 
 constexpr int kModeSenseLength = 208;
@@ -21,7 +28,7 @@ constexpr uint16_t kFastest = 0xFFFF;
 
 }  // namespace
 
-CdRecorder::CdRecorder(ScsiDevice* device, TrackList* trackList) : device(device), trackList(trackList) {}
+CdRecorder::CdRecorder(ScsiDevice* device, audio::TrackList* trackList) : device(device), trackList(trackList) {}
 
 int CdRecorder::SetBlockSize(int length) {
   // Mode parameter header (4 bytes, block descriptor length 8) and one block descriptor.
@@ -29,7 +36,7 @@ int CdRecorder::SetBlockSize(int length) {
   parameters[3] = 8;
   PutBe24(&parameters[9], static_cast<uint32_t>(length));
   const Cdb cdb = mmc::ModeSelect6(parameters.size());
-  if (device->Execute(cdb.data(), cdb.length, parameters.data(), parameters.size(), nullptr, 0) != 0) {
+  if (Run(cdb, device::Direction::Out, parameters.data(), static_cast<int>(parameters.size())) != 0) {
     ShowTrace("FAIL to set block size");
     return 1;
   }
@@ -39,13 +46,13 @@ int CdRecorder::SetBlockSize(int length) {
 int CdRecorder::SyncCache() {
   // The outcome shows in the request status the caller polls.
   const Cdb cdb = mmc::SynchronizeCache();
-  device->ExecuteAsync(cdb.data(), cdb.length, nullptr, 0, nullptr, 0);
+  RunAsync(cdb);
   return 0;
 }
 
 int CdRecorder::StartWrite(int32_t lba, const uint8_t* data, int count, int sectorSize) {
   const Cdb cdb = mmc::Write10(lba, static_cast<uint16_t>(count));
-  return device->ExecuteAsync(cdb.data(), cdb.length, data, count * sectorSize, nullptr, 0);
+  return RunAsync(cdb, device::Direction::Out, data, count * sectorSize);
 }
 
 int CdRecorder::WriteSectors(int& lba, const uint8_t* data, int count) {
@@ -60,7 +67,7 @@ int CdRecorder::WriteSectors(int& lba, const uint8_t* data, int count) {
 int CdRecorder::CheckTrackInfo() {
   std::array<uint8_t, kTrackInfoLength> reply{};
   const Cdb cdb = mmc::ReadTrackInformation(kInvisibleTrack, reply.size());
-  const int result = device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size());
+  const int result = Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size()));
   if (result != 0) ShowTrace("Cannot get Track Information Block.");
   return result;
 }
@@ -68,7 +75,7 @@ int CdRecorder::CheckTrackInfo() {
 int CdRecorder::ReadDiscInfo() {
   std::array<uint8_t, kDiscInfoLength> reply{};
   const Cdb cdb = mmc::ReadDiscInformation(reply.size());
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  if (Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size())) != 0) return 1;
   const DiscInfo info = ParseDiscInfo(reply);
   if (info.status != 0) return 1;
   leadInStart = info.leadInStart;
@@ -98,7 +105,7 @@ int CdRecorder::ModeSelect(const uint8_t* page) {
   std::memcpy(parameters.data() + kModeHeaderLength, page, pageLength);
   const Cdb cdb = mmc::ModeSelect10(static_cast<uint16_t>(parameters.size()));
   const int result =
-      device->Execute(cdb.data(), cdb.length, parameters.data(), parameters.size(), nullptr, 0);
+      Run(cdb, device::Direction::Out, parameters.data(), static_cast<int>(parameters.size()));
   return result != 0 ? 1 : 0;
 }
 
@@ -106,7 +113,7 @@ int CdRecorder::ModeSense(int pageCode, uint8_t* buffer, int size) {
   std::fill_n(buffer, size, 0);
   std::array<uint8_t, kModeSenseLength> reply{};
   const Cdb cdb = mmc::ModeSense10(static_cast<uint8_t>(pageCode), reply.size());
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  if (Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size())) != 0) return 1;
   const ModePageLocation page = LocateModePage(reply, static_cast<size_t>(size));
   switch (page.status) {
     case ModePageStatus::NoPage:
@@ -124,12 +131,12 @@ int CdRecorder::ModeSense(int pageCode, uint8_t* buffer, int size) {
 
 int CdRecorder::Rezero() {
   const Cdb cdb = mmc::RezeroUnit();
-  return device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0) != 0 ? 1 : 0;
+  return Run(cdb) != 0 ? 1 : 0;
 }
 
 int CdRecorder::PreventRemoval(int prevent) {
   const Cdb cdb = mmc::PreventAllowMediumRemoval(prevent != 0);
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0) != 0) {
+  if (Run(cdb) != 0) {
     ShowTrace("Cannot prevent/allow medium removal.\n");
     return 1;
   }
@@ -138,7 +145,7 @@ int CdRecorder::PreventRemoval(int prevent) {
 
 int CdRecorder::TestUnitReady() {
   const Cdb cdb = mmc::TestUnitReady();
-  return device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0);
+  return Run(cdb);
 }
 
 int CdRecorder::SetSpeed(int, int multiple) {
@@ -148,7 +155,7 @@ int CdRecorder::SetSpeed(int, int multiple) {
     writeSpeed = static_cast<uint16_t>(multiple * kKilobytesPerSpeedMultiple);
   }
   const Cdb cdb = mmc::SetCdSpeed(kFastest, writeSpeed);
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0) != 0) {
+  if (Run(cdb) != 0) {
     ShowTrace("Cannot set cd speed.");
     return 1;
   }
@@ -157,7 +164,7 @@ int CdRecorder::SetSpeed(int, int multiple) {
 
 int CdRecorder::LoadUnload(int load) {
   const Cdb cdb = mmc::StartStopUnit(load == 1);
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0) != 0) {
+  if (Run(cdb) != 0) {
     ShowTrace("Cannot load/unload medium.");
     return 1;
   }
@@ -166,12 +173,32 @@ int CdRecorder::LoadUnload(int load) {
 
 int CdRecorder::PerformOpc() {
   const Cdb cdb = mmc::SendOpcInformation();
-  return device->Execute(cdb.data(), cdb.length, nullptr, 0, nullptr, 0) != 0 ? 1 : 0;
+  return Run(cdb) != 0 ? 1 : 0;
 }
 
 int CdRecorder::SendCueSheet(const uint8_t* cueSheet, int length) {
   const Cdb cdb = mmc::SendCueSheet(static_cast<uint32_t>(length));
-  const int result = device->Execute(cdb.data(), cdb.length, cueSheet, length, nullptr, 0);
+  const int result = Run(cdb, device::Direction::Out, cueSheet, length);
   if (result != 0) ShowTrace("Cannot send cue sheet.");
   return result;
 }
+
+int CdRecorder::Run(const Cdb& cdb, Direction direction, const void* data, int length) {
+  return Issue(cdb, direction, data, length, false);
+}
+
+int CdRecorder::RunAsync(const Cdb& cdb, Direction direction, const void* data, int length) {
+  return Issue(cdb, direction, data, length, true);
+}
+
+int CdRecorder::Issue(const Cdb& cdb, Direction direction, const void* data, int length, bool async) {
+  // ASPI takes one buffer for both directions; an incoming one is written by the drive.
+  const void* out = direction == Direction::Out ? data : nullptr;
+  void* in = direction == Direction::In ? const_cast<void*>(data) : nullptr;
+  const int outLength = out ? length : 0;
+  const int inLength = in ? length : 0;
+  if (async) return device->ExecuteAsync(cdb.data(), cdb.length, out, outLength, in, inLength);
+  return device->Execute(cdb.data(), cdb.length, out, outLength, in, inLength);
+}
+
+}  // namespace writer

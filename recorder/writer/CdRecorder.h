@@ -5,10 +5,15 @@
 
 #include <cstdint>
 
+#include "recorder/device/MmcCommands.h"
 #include "recorder/device/MsfTime.h"
 #include "recorder/device/ScsiDevice.h"
 
+namespace audio {
 class TrackList;
+}  // namespace audio
+
+namespace writer {
 
 class CdRecorder {
  public:
@@ -16,13 +21,13 @@ class CdRecorder {
   static constexpr int kWriteParametersPage = 0x05;
   static constexpr int kWriteParametersSize = 56;
 
-  CdRecorder(ScsiDevice* device, TrackList* trackList);
+  CdRecorder(device::ScsiDevice* device, audio::TrackList* trackList);
   virtual ~CdRecorder() = default;
   CdRecorder(const CdRecorder&) = delete;
   CdRecorder& operator=(const CdRecorder&) = delete;
 
   void SetTestWrite(int testWrite) { this->testWrite = testWrite; }
-  const MsfTime& LeadInStart() const { return leadInStart; }
+  const device::MsfTime& LeadInStart() const { return leadInStart; }
   int LeadInLength() const { return leadInLength; }
   int LeadOutLength() const { return leadOutLength; }
 
@@ -55,11 +60,21 @@ class CdRecorder {
   // Test write is bit 4 of page byte 2.
   uint8_t TestWriteBit() const { return testWrite ? 0x10 : 0x00; }
   int StartWrite(int32_t lba, const uint8_t* data, int count, int sectorSize);
+  // Every command goes through these: the block, which way its data goes, and the data.
+  int Run(const device::Cdb& cdb, device::Direction direction = device::Direction::None,
+          const void* data = nullptr, int length = 0);
+  int RunAsync(const device::Cdb& cdb, device::Direction direction = device::Direction::None,
+               const void* data = nullptr, int length = 0);
 
   int testWrite = 0;
-  ScsiDevice* device;
-  TrackList* trackList;
-  MsfTime leadInStart;
+  device::ScsiDevice* device;
+  audio::TrackList* trackList;
+  device::MsfTime leadInStart;
   int leadInLength = 0;
   int leadOutLength = 0;
+
+ private:
+  int Issue(const device::Cdb& cdb, device::Direction direction, const void* data, int length, bool async);
 };
+
+}  // namespace writer

@@ -1,16 +1,24 @@
 // The recorder classes' commands as the test bed's emulated recorder receives them through ASPI.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "recorder/device/AspiDevice.h"
-#include "recorder/device/EmulatedRecorder.h"
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/EmulatedRecorder.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRecorder.h"
 #include "recorder/writer/RicRecorder.h"
+#include "recorder/writer/testing/RecorderOperations.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
+using namespace writer;
+using namespace writer::test;
 
 using Strings = std::vector<std::string>;
 
@@ -166,22 +174,27 @@ struct FailureCase {
   Strings messages;
 };
 
-TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
-  const std::vector<uint8_t> cue = kCueSheet;
+// Each operation of the shared table, refused by the drive, shows what it shows against the
+// scripted drive. Asynchronous commands report through the request status instead.
+TEST_F(CdRecorderOnAspiTest, EachRefusedOperationShowsItsMessageOnce) {
+  for (const OperationCase& c : RecorderOperations()) {
+    if (c.async) continue;
+    SCOPED_TRACE(c.name);
+    char fault[32];
+    std::snprintf(fault, sizeof fault, "fail = 0x%02X 05 24 00\n", c.cdb[0]);
+    Bind(std::string(kOneRecorder) + fault);
+    RicRecorder ric(&aspi, nullptr);
+    trace.texts.clear();
+    EXPECT_NE(c.run(recorder, ric), 0);
+    EXPECT_EQ(trace.texts, c.failedMessage ? Strings{c.failedMessage} : Strings{});
+    aspi.Shutdown();
+  }
+}
+
+TEST_F(CdRecorderOnAspiTest, DiscStatesAndPagesTheDriveReportsAreRefusedWithTheirMessages) {
   const FailureCase cases[] = {
-      {"fail = 0x00 02 3A 00", [](auto& r) { return r.TestUnitReady(); }, {}},
-      {"fail = 0x1B 02 3A 00", [](auto& r) { return r.LoadUnload(1); }, {"Cannot load/unload medium."}},
-      {"fail = 0x01 05 24 00", [](auto& r) { return r.Rezero(); }, {}},
-      {"fail = 0xBB 05 24 00", [](auto& r) { return r.SetSpeed(0, 4); }, {"Cannot set cd speed."}},
-      {"fail = 0x51 05 20 00", [](auto& r) { return r.ReadDiscInfo(); }, {}},
       {"disc = complete", [](auto& r) { return r.ReadDiscInfo(); }, {}},
       {"disc = appendable", [](auto& r) { return r.ReadDiscInfo(); }, {}},
-      {"fail = 0x1E 05 24 00",
-       [](auto& r) { return r.PreventRemoval(1); },
-       {"Cannot prevent/allow medium removal.\n"}},
-      {"fail = 0x52 05 24 00",
-       [](auto& r) { return r.CheckTrackInfo(); },
-       {"Cannot get Track Information Block."}},
       {"fail = 0x5A 05 24 00",
        [](auto& r) { return r.SetWriteParameters(); },
        {"Cannot retrieve write parameters mode page."}},
@@ -191,11 +204,6 @@ TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
       {"fail = 0x55 05 26 00",
        [](auto& r) { return r.SetWriteParameters(); },
        {"Cannot set write parameters mode page."}},
-      {"fail = 0x15 05 24 00", [](auto& r) { return r.SetBlockSize(2352); }, {"FAIL to set block size"}},
-      {"fail = 0x5D 05 26 00",
-       [&cue](auto& r) { return r.SendCueSheet(cue.data(), static_cast<int>(cue.size())); },
-       {"Cannot send cue sheet."}},
-      {"fail = 0x54 05 24 00", [](auto& r) { return r.PerformOpc(); }, {}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -4,6 +4,8 @@
 
 #include "recorder/writer/CdRecorder.h"
 
+namespace writer {
+
 class MmcRawRecorder : public CdRecorder {
  public:
   using CdRecorder::CdRecorder;
@@ -17,3 +19,5 @@ class MmcRawRecorder : public CdRecorder {
 
   int dataBlockType = 1;
 };
+
+}  // namespace writer

@@ -6,6 +6,13 @@
 #include "recorder/device/MmcReplies.h"
 #include "recorder/device/ShowTrace.h"
 
+namespace writer {
+
+using device::Cdb;
+using device::ShowTrace;
+using namespace device;
+namespace mmc = device::mmc;
+
 void RicRecorder::EditWriteParameters(uint8_t* page) {
   page[2] = static_cast<uint8_t>((page[2] & ~0x10) | TestWriteBit());
 }
@@ -13,7 +20,7 @@ void RicRecorder::EditWriteParameters(uint8_t* page) {
 int RicRecorder::ReadDiscInfo() {
   std::array<uint8_t, kDiscInfoLength> reply{};
   const Cdb cdb = mmc::ReadDiscInformation(reply.size());
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  if (Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size())) != 0) return 1;
   return ParseDiscInfo(reply).status != 0 ? 1 : 0;
 }
 
@@ -26,7 +33,7 @@ int RicRecorder::WriteSectors(int& lba, const uint8_t* data, int count) {
 
 int RicRecorder::SendTrackTable(const uint8_t* table, int length) {
   const Cdb cdb = mmc::SendTrackTable(static_cast<uint16_t>(length));
-  if (device->Execute(cdb.data(), cdb.length, table, length, nullptr, 0) != 0) {
+  if (Run(cdb, device::Direction::Out, table, length) != 0) {
     ShowTrace("Cannot write CUE SHEET.");
     return 1;
   }
@@ -36,9 +43,11 @@ int RicRecorder::SendTrackTable(const uint8_t* table, int length) {
 int RicRecorder::ReadGapLengths() {
   std::array<uint8_t, 4> reply{};
   const Cdb cdb = mmc::ReadGapLengths();
-  if (device->Execute(cdb.data(), cdb.length, nullptr, 0, reply.data(), reply.size()) != 0) return 1;
+  if (Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size())) != 0) return 1;
   const GapLengths gaps = ParseGapLengths(reply);
   leadInLength = gaps.leadIn;
   leadOutLength = gaps.leadOut;
   return 0;
 }
+
+}  // namespace writer

@@ -4,6 +4,8 @@
 
 #include "recorder/writer/CdRecorder.h"
 
+namespace writer {
+
 class RicRecorder : public CdRecorder {
  public:
   using CdRecorder::CdRecorder;
@@ -17,3 +19,5 @@ class RicRecorder : public CdRecorder {
  protected:
   void EditWriteParameters(uint8_t* page) override;
 };
+
+}  // namespace writer
