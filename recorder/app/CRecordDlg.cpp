@@ -16,7 +16,7 @@ constexpr int kSpeedMultiples[] = {1, 2, 4, 6, 8, 0};
 
 }  // namespace
 
-CRecordDlg::CRecordDlg(CdRecorder* recorder, const TrackList& trackList)
+CRecordDlg::CRecordDlg(writer::CdRecorder* recorder, const audio::TrackList& trackList)
     : dlg::Dialog(IDD_RECORD), recorder_(recorder), trackList_(trackList) {}
 
 BOOL CRecordDlg::OnInitDialog() {
@@ -109,7 +109,7 @@ void CRecordDlg::StartDrive() {
   recorder_->SetSpeed(2, SpeedMultiple());
   if (recorder_->ReadDiscInfo()) {
     state = kCleanup;
-    ShowTrace("Cannot retrieve disk information\n, or the disc is not blank.");
+    device::ShowTrace("Cannot retrieve disk information\n, or the disc is not blank.");
     return;
   }
   state = kWriting;

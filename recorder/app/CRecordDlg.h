@@ -5,8 +5,12 @@
 #include "recorder/ui/Control.h"
 #include "recorder/ui/Dialog.h"
 
-class CdRecorder;
+namespace audio {
 class TrackList;
+}
+namespace writer {
+class CdRecorder;
+}
 
 namespace app {
 
@@ -21,7 +25,7 @@ class CRecordDlg : public dlg::Dialog {
   static constexpr int kLastWritingState = 19;
   static constexpr int kCleanup = 99;
 
-  CRecordDlg(CdRecorder* recorder, const TrackList& trackList);
+  CRecordDlg(writer::CdRecorder* recorder, const audio::TrackList& trackList);
 
   BOOL OnInitDialog() override;
   bool OnCommand(int id, int code, HWND control) override;
@@ -58,8 +62,8 @@ class CRecordDlg : public dlg::Dialog {
   // Exit during a session: the dialog ends once the session is closed and the disc is out.
   void EndWhenIdle(int result);
 
-  CdRecorder* recorder_;
-  const TrackList& trackList_;
+  writer::CdRecorder* recorder_;
+  const audio::TrackList& trackList_;
   dlg::Control test_;
   dlg::Control record_;
   dlg::Control stop_;

@@ -7,11 +7,16 @@
 
 #include "recorder/app/resource.h"
 #include "recorder/audio/TrackList.h"
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRecorder.h"
 
 namespace app {
 namespace {
+
+using device::test::FakeScsiDevice;
+using device::test::SentCommand;
+using device::test::TraceCapture;
 
 constexpr uint8_t kTestUnitReady = 0x00;
 constexpr uint8_t kRezero = 0x01;
@@ -57,9 +62,9 @@ class RecordDialogTest : public testing::Test {
     return nullptr;
   }
 
-  TrackList trackList;
+  audio::TrackList trackList;
   FakeScsiDevice device;
-  MmcRecorder recorder{&device, &trackList};
+  writer::MmcRecorder recorder{&device, &trackList};
   TraceCapture trace;
   CRecordDlg dialog{&recorder, trackList};
 };

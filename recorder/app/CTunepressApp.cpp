@@ -34,18 +34,18 @@ int CTunepressApp::InitInstance(const char* commandLine) {
   InitCommonControlsEx(&controls);
 
   programDirectory_ = CurrentDirectory();
-  const DeviceStart devices = StartDevices(autorun_, aspi_, "driver.lst");
+  const device::DeviceStart devices = device::StartDevices(autorun_, aspi_, "driver.lst");
   aspiReady_ = devices.aspiReady;
   recorderFound_ = 0;
   if (devices.driver) {
-    recorder_ = CreateRecorder(*devices.driver, &aspi_, &trackList_);
+    recorder_ = writer::CreateRecorder(*devices.driver, &aspi_, &trackList_);
     recorderFound_ = recorder_ != nullptr;
   }
 
   CTunepressDlg dialog(trackList_, recorder_.get(), recorder_ ? &aspi_ : nullptr, programDirectory_);
   dialog.DoModal(nullptr);
 
-  StopDevices(autorun_, aspi_, devices);
+  device::StopDevices(autorun_, aspi_, devices);
   return 0;
 }
 

@@ -26,13 +26,13 @@ class CTunepressApp {
   static bool AllowsSplash(const char* commandLine);
 
  private:
-  AspiDevice aspi_;
-  TrackList trackList_;
+  device::AspiDevice aspi_;
+  audio::TrackList trackList_;
   std::string programDirectory_;
   int aspiReady_ = 0;
   int recorderFound_ = 0;
-  std::unique_ptr<CdRecorder> recorder_;
-  AutorunSetting autorun_;
+  std::unique_ptr<writer::CdRecorder> recorder_;
+  device::AutorunSetting autorun_;
   bool splash_ = true;
 };
 

@@ -38,7 +38,7 @@ std::string TimeText(int seconds) { return FormatText("%02d:%02d", seconds / 60,
 
 // The length of a file the program accepts; none for a file it refuses.
 std::optional<int> MeasureFile(const std::string& path) {
-  Mp3Source source;
+  audio::Mp3Source source;
   if (!source.Open(path.c_str())) return std::nullopt;
   const int seconds = source.GetLength();
   source.Close();
@@ -56,7 +56,7 @@ dlg::FileDialogRequest ExportRequest(audio::ExportFormat format, const std::stri
 
 }  // namespace
 
-CTunepressDlg::CTunepressDlg(TrackList& trackList, CdRecorder* recorder, const ScsiDevice* drive,
+CTunepressDlg::CTunepressDlg(audio::TrackList& trackList, writer::CdRecorder* recorder, const device::ScsiDevice* drive,
                              std::string programDirectory)
     : dlg::Dialog(IDD_TUNEPRESS_DIALOG),
       trackList_(trackList),
@@ -84,7 +84,7 @@ BOOL CTunepressDlg::OnInitDialog() {
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   // Messages of the recorder and the exports belong to this window.
-  SetTraceOwner(Handle());
+  device::SetTraceOwner(Handle());
 
   SetDlgItemTextA(Handle(), IDC_INSERT, GetAppText(103));
   SetDlgItemTextA(Handle(), IDC_DELETE, GetAppText(104));
@@ -254,8 +254,8 @@ void CTunepressDlg::ExportFocused(audio::ExportFormat format) {
     dlg::WaitCursor wait;
     result = audio::ExportTrack(source.c_str(), output.c_str(), format);
   }
-  if (result == audio::ExportResult::CreateFailed) ShowTrace("file create error!");
-  if (result == audio::ExportResult::WriteFailed) ShowTrace("file write error!");
+  if (result == audio::ExportResult::CreateFailed) device::ShowTrace("file create error!");
+  if (result == audio::ExportResult::WriteFailed) device::ShowTrace("file write error!");
 }
 
 void CTunepressDlg::Record() {
@@ -268,7 +268,7 @@ void CTunepressDlg::Record() {
     leftOut += '\n';
     leftOut += playList_.ItemText(row, 0);
   }
-  if (!leftOut.empty()) ShowTrace(("These files will be left out of the recording:" + leftOut).c_str());
+  if (!leftOut.empty()) device::ShowTrace(("These files will be left out of the recording:" + leftOut).c_str());
   if (trackList_.count == 0) return;
   CRecordDlg record(recorder_, trackList_);
   record.DoModal(Handle());

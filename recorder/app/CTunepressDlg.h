@@ -13,9 +13,15 @@
 #include "recorder/ui/Control.h"
 #include "recorder/ui/Dialog.h"
 
-class CdRecorder;
-class ScsiDevice;
+namespace audio {
 class TrackList;
+}
+namespace device {
+class ScsiDevice;
+}
+namespace writer {
+class CdRecorder;
+}
 
 namespace app {
 
@@ -26,7 +32,7 @@ class CTunepressDlg : public dlg::Dialog {
 
   // `recorder` and its drive are null when no recorder was found; the program directory holds
   // the help file.
-  CTunepressDlg(TrackList& trackList, CdRecorder* recorder, const ScsiDevice* drive, std::string programDirectory);
+  CTunepressDlg(audio::TrackList& trackList, writer::CdRecorder* recorder, const device::ScsiDevice* drive, std::string programDirectory);
   ~CTunepressDlg() override;
 
   BOOL OnInitDialog() override;
@@ -66,9 +72,9 @@ class CTunepressDlg : public dlg::Dialog {
   void RowDeleted();
   void PaintIcon();
 
-  TrackList& trackList_;
-  CdRecorder* recorder_;
-  const ScsiDevice* drive_;
+  audio::TrackList& trackList_;
+  writer::CdRecorder* recorder_;
+  const device::ScsiDevice* drive_;
   std::string programDirectory_;
   CPlayListCtrl playList_;
   dlg::Control totals_;

@@ -9,15 +9,19 @@
 
 #include "recorder/app/CRecordDlg.h"
 #include "recorder/app/resource.h"
-#include "recorder/audio/AudioTestFiles.h"
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/ui/FileDialog.h"
 #include "recorder/writer/MmcRecorder.h"
 
 namespace app {
 namespace {
 
-using audiotest::ScratchDir;
+using audio::test::ScratchDir;
+using device::test::FakeScsiDevice;
+using device::test::SentCommand;
+using device::test::TraceCapture;
 
 struct Row {
   std::string name, time, path;
@@ -78,7 +82,7 @@ class MainDialogTest : public testing::Test {
   void AddFour() { dialog.AddFiles({Mp3("a", 61), Mp3("b", 62), Mp3("c", 63), Mp3("d", 64)}); }
 
   ScratchDir dir;
-  TrackList trackList;
+  audio::TrackList trackList;
   CTunepressDlg dialog{trackList, nullptr, nullptr, "C:\\tunepress"};
 };
 
@@ -383,9 +387,9 @@ class MainDialogRecording : public testing::Test {
   }
 
   ScratchDir dir;
-  TrackList trackList;
+  audio::TrackList trackList;
   FakeScsiDevice device;
-  MmcRecorder recorder{&device, &trackList};
+  writer::MmcRecorder recorder{&device, &trackList};
   CTunepressDlg dialog{trackList, &recorder, &device, "C:\\tunepress"};
   TraceCapture trace;
 };

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "recorder/audio/AudioTestFiles.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
 #include "recorder/audio/TrackList.h"
 #include "recorder/audio/WavHeader.h"
 
 namespace {
 
-using audiotest::Bytes;
-using audiotest::ScratchDir;
+using audio::test::Bytes;
+using audio::test::ScratchDir;
 
 std::uint32_t Le32(const Bytes& bytes, int at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -51,8 +51,8 @@ TEST_F(TrackExportTest, AHundredSecondFileGivesExactSizes) {
             audio::ExportResult::Written);
   ASSERT_EQ(audio::ExportTrack(mp3.c_str(), dir.Path("out.bin").c_str(), audio::ExportFormat::Raw),
             audio::ExportResult::Written);
-  const Bytes wav = audiotest::ReadFile(dir.Path("out.wav"));
-  const Bytes raw = audiotest::ReadFile(dir.Path("out.bin"));
+  const Bytes wav = audio::test::ReadFile(dir.Path("out.wav"));
+  const Bytes raw = audio::test::ReadFile(dir.Path("out.bin"));
   ASSERT_EQ(wav.size(), 17640044u);
   EXPECT_EQ(raw.size(), 17640000u);
   EXPECT_EQ(raw.size() % 2352, 0u);
@@ -63,14 +63,14 @@ TEST_F(TrackExportTest, AHundredSecondFileGivesExactSizes) {
 
 // The same bytes the writer reads for the file as a track, decoded audio and padding alike.
 TEST_F(TrackExportTest, RawTrackIsWhatTheTrackListDelivers) {
-  const std::string mp3 = audiotest::Fixture("cbr128.mp3");
+  const std::string mp3 = audio::test::Fixture("cbr128.mp3");
   ASSERT_EQ(audio::ExportTrack(mp3.c_str(), dir.Path("t.bin").c_str(), audio::ExportFormat::Raw),
             audio::ExportResult::Written);
-  TrackList list;
+  audio::TrackList list;
   ASSERT_EQ(list.AddTrack(mp3.c_str()), 1);
   list.cursor = 0;
   list.OpenTrack(0);
-  EXPECT_EQ(audiotest::ReadFile(dir.Path("t.bin")), audiotest::ReadAll(list, 4096));
+  EXPECT_EQ(audio::test::ReadFile(dir.Path("t.bin")), audio::test::ReadAll(list, 4096));
 }
 
 TEST_F(TrackExportTest, AVanishedSourceGivesAnEmptyTrack) {
@@ -79,11 +79,11 @@ TEST_F(TrackExportTest, AVanishedSourceGivesAnEmptyTrack) {
             audio::ExportResult::Written);
   ASSERT_EQ(audio::ExportTrack(gone.c_str(), dir.Path("g.bin").c_str(), audio::ExportFormat::Raw),
             audio::ExportResult::Written);
-  const Bytes wav = audiotest::ReadFile(dir.Path("g.wav"));
+  const Bytes wav = audio::test::ReadFile(dir.Path("g.wav"));
   ASSERT_EQ(wav.size(), 44u);
   EXPECT_EQ(Le32(wav, 4), 36u);
   EXPECT_EQ(Le32(wav, 40), 0u);
-  EXPECT_TRUE(audiotest::ReadFile(dir.Path("g.bin")).empty());
+  EXPECT_TRUE(audio::test::ReadFile(dir.Path("g.bin")).empty());
 }
 
 TEST_F(TrackExportTest, AnOutputThatCannotBeCreatedWritesNothing) {
@@ -98,7 +98,7 @@ TEST_F(TrackExportTest, ReplacesAnExistingFile) {
   const std::string mp3 = dir.MakeSized("one.mp3", 16000, false);  // 1 second
   const std::string output = dir.Write("old.bin", Bytes(500000, 0x77));
   ASSERT_EQ(audio::ExportTrack(mp3.c_str(), output.c_str(), audio::ExportFormat::Raw), audio::ExportResult::Written);
-  EXPECT_EQ(audiotest::ReadFile(output).size(), 176400u);
+  EXPECT_EQ(audio::test::ReadFile(output).size(), 176400u);
 }
 
 #ifndef _WIN32
