@@ -17,6 +17,8 @@ constexpr uint32_t kOwnBufferSize = 0x10000;
 constexpr uint8_t kCdRomDevice = 5;
 constexpr uint8_t kSenseLength = 32;
 constexpr int kSenseShown = 15;
+// How long an aborted request may take to end before the library is released anyway.
+constexpr DWORD kAbortWaitMs = 30000;
 
 template <typename Fn>
 Fn Bind(HMODULE library, const char* name) {
@@ -225,7 +227,21 @@ void AspiDevice::ReleaseBuffer() {
   bufferFromAspi = 0;
 }
 
+// ASPI writes into the request block and reads the data buffer until the request has ended, so
+// the library must not go while one runs: abort it and wait, with a bound, for its end.
+void AspiDevice::EndPendingRequest() {
+  if (!asyncStarted || !sendCommand || GetSrbStatus() != kSsPending) return;
+  SrbAbort abort = {};
+  abort.SRB_Cmd = SC_ABORT_SRB;
+  abort.SRB_HaId = haId;
+  abort.SRB_ToAbort = &srb;
+  sendCommand(&abort);
+  const DWORD start = GetTickCount();
+  while (GetSrbStatus() == kSsPending && GetTickCount() - start < kAbortWaitMs) Sleep(1);
+}
+
 void AspiDevice::Shutdown() {
+  EndPendingRequest();
   ReleaseBuffer();
   if (library) FreeLibrary(library);
   library = nullptr;

@@ -36,6 +36,7 @@ class AspiDevice : public ScsiDevice {
   const char* GetRevision() const override { return revision; }
   const char* GetVendorSpecific() const { return vendorSpecific; }
   int GetTransferLimit() const override { return transferLimit; }
+  // Ends a request still running (aborted and awaited), then releases the buffer and the library.
   void Shutdown();
 
   int DriveCount() const { return driveCount; }
@@ -49,6 +50,7 @@ class AspiDevice : public ScsiDevice {
                       int inLength, uint8_t flags);
   int Complete(ExecMode mode);
   void ReleaseBuffer();
+  void EndPendingRequest();
 
   std::string libraryName;
   HANDLE completionEvent;

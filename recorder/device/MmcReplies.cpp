@@ -27,6 +27,10 @@ DiscInfo ParseDiscInfo(std::span<const uint8_t> reply) {
   return info;
 }
 
+bool LeadInStartPlausible(const MsfTime& leadInStart) {
+  return leadInStart.minute >= 90 && leadInStart.minute <= 99 && leadInStart.second < 60 && leadInStart.frame < 75;
+}
+
 int LeadInSectors(const MsfTime& leadInStart) { return kLeadInEndFrames - leadInStart.frames; }
 
 GapLengths ParseGapLengths(std::span<const uint8_t> reply) {

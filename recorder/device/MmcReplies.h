@@ -35,6 +35,9 @@ constexpr int kLeadInEndFrames = 450000;
 constexpr int kLeadOutLength = 6750;  // 01:30:00
 
 DiscInfo ParseDiscInfo(std::span<const uint8_t> reply);
+// A lead-in starts in the last ten minutes before 100:00:00 (which is LBA -150) and is a valid
+// MSF; anything else no disc can have.
+bool LeadInStartPlausible(const MsfTime& leadInStart);
 int LeadInSectors(const MsfTime& leadInStart);
 
 // Reply of the "RIC" vendor command 0xEE: lead-in and lead-out lengths in sectors.

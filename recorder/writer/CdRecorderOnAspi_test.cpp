@@ -26,6 +26,9 @@ constexpr char kOneRecorder[] = "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = 
 
 class CdRecorderOnAspiTest : public testing::Test {
  protected:
+  // One track of two seconds: a cue sheet of 32 bytes and one 20-byte row of the track table.
+  CdRecorderOnAspiTest() { SetTrackSeconds(tracks, {2}); }
+
   void Bind(const std::string& config) {
     bed.Configure(config);
     ASSERT_EQ(aspi.Init(), 1);
@@ -41,14 +44,10 @@ class CdRecorderOnAspiTest : public testing::Test {
   EmulatedRecorder bed;
   TraceCapture trace;
   AspiDevice aspi;
-  MmcRecorder recorder{&aspi, nullptr};
+  audio::TrackList tracks;
+  MmcRecorder recorder{&aspi, &tracks};
 };
 
-// Lead-in, track 1 pre-gap and start, lead-out: a two-second disc.
-const std::vector<uint8_t> kCueSheet = {
-    0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x00, 0x00, 0, 0, 0, 0,
-    0x01, 0x01, 0x01, 0x00, 0, 0, 2, 0, 0x01, 0xAA, 0x01, 0x01, 0, 0, 4, 0,
-};
 const std::vector<uint8_t> kSilence(13 * 2352, 0);
 
 struct ExpectedCommand {
@@ -82,7 +81,7 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
   EXPECT_EQ(recorder.CheckTrackInfo(), 0);
   EXPECT_EQ(recorder.SetWriteParameters(), 0);
   EXPECT_EQ(recorder.SetBlockSize(2352), 0);
-  EXPECT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
+  EXPECT_EQ(recorder.SendCueSheet(), 0);
   EXPECT_EQ(recorder.PerformOpc(), 0);
   EXPECT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
   EXPECT_EQ(Await(), 1);
@@ -117,7 +116,7 @@ TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
   Bind(std::string(kOneRecorder) + "stall = -150 1500\n");
   recorder.SetTestWrite(1);
   ASSERT_EQ(recorder.SetWriteParameters(), 0);
-  ASSERT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
+  ASSERT_EQ(recorder.SendCueSheet(), 0);
   int lba = -150;
   ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
   ASSERT_EQ(aspi.GetSrbStatus(), 0);
@@ -127,21 +126,31 @@ TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
   EXPECT_EQ(bed.Commands().size(), 5u);  // INQUIRY, MODE SENSE, MODE SELECT, cue sheet, WRITE
 }
 
-// One 2-second track (150 frames): a row of 20 bytes, start frame 0, end frame 149.
-const std::vector<uint8_t> kTrackTable = {0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 149};
+
+TEST_F(CdRecorderOnAspiTest, ShutdownEndsTheWriteStillRunningBeforeReleasingAspi) {
+  Bind(std::string(kOneRecorder) + "stall = -150\n");
+  recorder.SetTestWrite(1);
+  ASSERT_EQ(recorder.SetWriteParameters(), 0);
+  ASSERT_EQ(recorder.SendCueSheet(), 0);
+  int lba = -150;
+  ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
+  ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  aspi.Shutdown();
+  EXPECT_EQ(aspi.GetSrbStatus(), 2);  // SS_ABORTED: the request ended before the library went
+}
 
 TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAddress) {
   Bind(
       "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = CDR-EMURIC\nvendor_commands = yes\n"
       "gap_lengths = 11000 7000\n");
-  RicRecorder ric(&aspi, nullptr);
+  RicRecorder ric(&aspi, &tracks);
   ric.SetTestWrite(1);
   EXPECT_EQ(ric.ReadDiscInfo(), 0);
   EXPECT_EQ(ric.ReadGapLengths(), 0);
   EXPECT_EQ(ric.LeadInLength(), 11000);
   EXPECT_EQ(ric.LeadOutLength(), 7000);
   EXPECT_EQ(ric.SetWriteParameters(), 0);
-  EXPECT_EQ(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  EXPECT_EQ(ric.SendTrackTable(), 0);
   int lba = -150;
   EXPECT_EQ(ric.WriteSectors(lba, kSilence.data(), 13), 0);
   EXPECT_EQ(Await(), 1);
@@ -161,10 +170,10 @@ TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAd
 
 TEST_F(CdRecorderOnAspiTest, RicVendorCommandsRefusedByAnMmcDrive) {
   Bind(kOneRecorder);
-  RicRecorder ric(&aspi, nullptr);
+  RicRecorder ric(&aspi, &tracks);
   EXPECT_NE(ric.ReadGapLengths(), 0);
   EXPECT_TRUE(trace.texts.empty());
-  EXPECT_NE(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  EXPECT_NE(ric.SendTrackTable(), 0);
   EXPECT_EQ(trace.texts, Strings{"Cannot write CUE SHEET."});
 }
 
@@ -183,7 +192,7 @@ TEST_F(CdRecorderOnAspiTest, EachRefusedOperationShowsItsMessageOnce) {
     char fault[32];
     std::snprintf(fault, sizeof fault, "fail = 0x%02X 05 24 00\n", c.cdb[0]);
     Bind(std::string(kOneRecorder) + fault);
-    RicRecorder ric(&aspi, nullptr);
+    RicRecorder ric(&aspi, &tracks);
     trace.texts.clear();
     EXPECT_NE(c.run(recorder, ric), 0);
     EXPECT_EQ(trace.texts, c.failedMessage ? Strings{c.failedMessage} : Strings{});

@@ -22,9 +22,12 @@ using Bytes = std::vector<uint8_t>;
 
 class CdRecorderTest : public testing::Test {
  protected:
+  CdRecorderTest() { SetTrackSeconds(tracks, {180, 200, 95}); }
+
   FakeScsiDevice device;
-  MmcRecorder mmc{&device, nullptr};
-  RicRecorder ric{&device, nullptr};
+  audio::TrackList tracks;
+  MmcRecorder mmc{&device, &tracks};
+  RicRecorder ric{&device, &tracks};
   TraceCapture trace;
 };
 
@@ -144,6 +147,13 @@ TEST_F(CdRecorderTest, ReadDiscInfoAcceptsOnlyAnEmptyDiscAndTakesItsLeadIn) {
   for (uint8_t status : {1, 2, 3}) {
     device.Answer(0x51, 0, DiscInfoReply(status, 97, 26, 66));
     EXPECT_EQ(mmc.ReadDiscInfo(), 1) << int(status);
+    EXPECT_EQ(mmc.LeadInLength(), 0);
+  }
+  // A lead-in start no disc can have is no proof of a blank disc.
+  const uint8_t impossible[][3] = {{0, 0, 0}, {89, 59, 74}, {100, 0, 0}, {255, 0, 0}, {97, 60, 0}, {97, 0, 75}};
+  for (const auto& msf : impossible) {
+    device.Answer(0x51, 0, DiscInfoReply(0, msf[0], msf[1], msf[2]));
+    EXPECT_EQ(mmc.ReadDiscInfo(), 1) << int(msf[0]);
     EXPECT_EQ(mmc.LeadInLength(), 0);
   }
   device.Answer(0x51, 0, DiscInfoReply(0, 97, 26, 66));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "recorder/audio/TrackList.h"
 #include "recorder/device/MmcCommands.h"
 #include "recorder/device/MmcReplies.h"
 #include "recorder/device/ShowTrace.h"
@@ -31,9 +32,10 @@ int RicRecorder::WriteSectors(int& lba, const uint8_t* data, int count) {
   return 0;
 }
 
-int RicRecorder::SendTrackTable(const uint8_t* table, int length) {
+int RicRecorder::SendTrackTable() {
+  const int length = trackList->BuildTrackTable();
   const Cdb cdb = mmc::SendTrackTable(static_cast<uint16_t>(length));
-  if (Run(cdb, device::Direction::Out, table, length) != 0) {
+  if (Run(cdb, Direction::Out, trackList->trackTable, length) != 0) {
     ShowTrace("Cannot write CUE SHEET.");
     return 1;
   }
@@ -48,6 +50,51 @@ int RicRecorder::ReadGapLengths() {
   leadInLength = gaps.leadIn;
   leadOutLength = gaps.leadOut;
   return 0;
+}
+
+
+int RicRecorder::Prepare() {
+  bufferSectorSize = kSectorSize;
+  sectorsPerWrite = device->GetTransferLimit() / kSectorSize;
+  if (sectorsPerWrite < 1) sectorsPerWrite = 1;
+  if (!AllocateBuffers()) return 1;
+  StartSession();
+  if (SetWriteParameters() != 0 || ReadGapLengths() != 0) return 1;
+  // Some of these drives take the page only once the gaps are known; the block size follows it.
+  SetWriteParameters();
+  SetBlockSize(kSectorSize);
+  return 0;
+}
+
+int RicRecorder::WriteLeadIn() {
+  if (SendTrackTable() != 0) return 1;
+  layoutSent = true;
+  int lba = 0;
+  if (WriteSilence(lba, leadInLength + 150) != 0) return CloseAfterFailure();
+  return 0;
+}
+
+int RicRecorder::Finish() {
+  int result = 0;
+  if (layoutSent) {
+    int lba = 0;
+    if (WriteSilence(lba, leadOutLength) != 0) {
+      result = CloseAfterFailure();
+    } else {
+      SyncCache();
+    }
+  }
+  layoutSent = false;
+  FreeBuffers();
+  currentLba = 0;
+  return result;
+}
+
+int RicRecorder::CloseAfterFailure() {
+  SyncCache();
+  AwaitRequest();
+  layoutSent = false;
+  return 1;
 }
 
 }  // namespace writer

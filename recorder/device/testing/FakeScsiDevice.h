@@ -33,6 +33,13 @@ struct Reply {
   std::vector<int> statuses = {1};
 };
 
+// A command the drive refuses with `result` and no data.
+inline Reply Refused(int result) {
+  Reply reply;
+  reply.result = result;
+  return reply;
+}
+
 struct FakeDrive {
   std::string vendor, product, revision;
   bool inquiryFails = false;

@@ -6,9 +6,16 @@ using device::Direction;
 
 namespace {
 
-const Bytes kCueSheet(48, 0x01);
-const Bytes kTrackTable(60, 0x14);
 
+// A blank disc whose lead-in starts at 97:26:66.
+Bytes BlankDiscReply() {
+  Bytes reply(42, 0);
+  reply[1] = 32;
+  reply[17] = 97;
+  reply[18] = 26;
+  reply[19] = 66;
+  return reply;
+}
 
 Bytes PageReply() {
   Bytes reply(208, 0);
@@ -21,6 +28,34 @@ Bytes PageReply() {
 }  // namespace
 
 const Bytes kAudio(13 * 2352, 0x5A);
+
+const Bytes kExampleCueSheet = {
+    0x01, 0x00, 0x00, 0x01, 0, 0, 0,  0,  // lead-in
+    0x01, 0x01, 0x00, 0x00, 0, 0, 0,  0,  // track 1, index 0 at 00:00
+    0x01, 0x01, 0x01, 0x00, 0, 0, 2,  0,  // track 1 at 00:02
+    0x01, 0x02, 0x01, 0x00, 0, 3, 2,  0,  // track 2 at 03:02
+    0x01, 0x03, 0x01, 0x00, 0, 6, 22, 0,  // track 3 at 06:22
+    0x01, 0xAA, 0x01, 0x01, 0, 7, 57, 0,  // lead-out at 07:57
+};
+
+// Rows of 20 bytes: (start, end) frames (0, 13499), (13500, 28499), (28500, 35624).
+const Bytes kExampleTrackTable = {
+    0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0, 0, 0x34, 0xBB,
+    0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0xBC, 0, 0, 0x6F, 0x53,
+    0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6F, 0x54, 0, 0, 0x8B, 0x28,
+};
+
+void SetTrackSeconds(audio::TrackList& list, std::initializer_list<int> seconds) {
+  list.Clear();
+  for (int s : seconds) {
+    list.trackSeconds[list.count] = s;
+    list.trackBytes[list.count] = s * audio::TrackList::kBytesPerSecond;
+    list.trackPath[list.count][0] = '\0';
+    list.totalSeconds += s;
+    ++list.count;
+  }
+  list.totalBytes = list.totalSeconds * audio::TrackList::kBytesPerSecond;
+}
 
 namespace {
 
@@ -65,7 +100,8 @@ const std::vector<OperationCase>& RecorderOperations() {
      false,
      {},
      1,
-     nullptr},
+     nullptr,
+     BlankDiscReply()},
     {"ModeSense page 5",
      [](auto& r, auto&) {
        uint8_t page[56];
@@ -173,12 +209,12 @@ const std::vector<OperationCase>& RecorderOperations() {
      1,
      nullptr},
     {"SendCueSheet",
-     [](auto& r, auto&) { return r.SendCueSheet(kCueSheet.data(), 48); },
+     [](auto& r, auto&) { return r.SendCueSheet(); },
      {0x5D, 0, 0, 0, 0, 0, 0, 0, 48, 0},
      Direction::Out,
      48,
      false,
-     kCueSheet,
+     kExampleCueSheet,
      2,
      "Cannot send cue sheet."},
     {"WriteSectors in the pre-gap",
@@ -209,12 +245,12 @@ const std::vector<OperationCase>& RecorderOperations() {
      1,
      nullptr},
     {"SendTrackTable",
-     [](auto&, auto& ric) { return ric.SendTrackTable(kTrackTable.data(), 60); },
+     [](auto&, auto& ric) { return ric.SendTrackTable(); },
      {0xED, 0, 0, 0, 0, 0, 0, 0, 60, 0},
      Direction::Out,
      60,
      false,
-     kTrackTable,
+     kExampleTrackTable,
      1,
      "Cannot write CUE SHEET."},
     {"ReadGapLengths",

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "recorder/audio/TrackList.h"
 #include "recorder/device/ScsiDevice.h"
 #include "recorder/writer/MmcRecorder.h"
 #include "recorder/writer/RicRecorder.h"
@@ -28,7 +30,15 @@ struct OperationCase {
   Bytes reply = {};           // the drive's answer when the command succeeds
 };
 
+// The recorders of the table work on a list of three tracks of 180, 200 and 95 seconds.
 const std::vector<OperationCase>& RecorderOperations();
+
+// Gives `list` tracks of these lengths without files behind them (they read as silence).
+void SetTrackSeconds(audio::TrackList& list, std::initializer_list<int> seconds);
+
+// The cue sheet and the track table of the 180, 200 and 95-second list.
+extern const Bytes kExampleCueSheet;
+extern const Bytes kExampleTrackTable;
 
 // 13 sectors of a recognisable pattern, one WRITE of the MMC classes.
 extern const Bytes kAudio;
