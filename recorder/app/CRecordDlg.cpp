@@ -4,7 +4,6 @@
 #include "recorder/app/resource.h"
 #include "recorder/audio/TrackList.h"
 #include "recorder/device/ShowTrace.h"
-#include "recorder/writer/CdRecorder.h"
 
 namespace app {
 
@@ -91,8 +90,20 @@ void CRecordDlg::Stop() {
 
 void CRecordDlg::DriveCycle() {
   if (state == kStartRequested) StartDrive();
+  if (state == writer::CdRecorder::kLeadIn && !stopFlag) ShowLeadIn();
+  if (state >= kFirstRecorderState && state <= kLastRecorderState) {
+    recorder_->Step(state, progress, phase, stopFlag, currentTrack);
+  }
   if (state == kCleanup) ReleaseDrive();
   if (state == kIdle && closing_) EndDialog(closeResult_);
+}
+
+// The lead-in is written in one step that holds the thread for its whole length, so no timer
+// tick could show it: its line goes on screen before that step starts.
+void CRecordDlg::ShowLeadIn() {
+  phase = writer::CdRecorder::kWritingLeadIn;
+  RefreshStatus();
+  UpdateWindow(Handle());
 }
 
 void CRecordDlg::StartDrive() {
@@ -112,7 +123,7 @@ void CRecordDlg::StartDrive() {
     device::ShowTrace("Cannot retrieve disk information\n, or the disc is not blank.");
     return;
   }
-  state = kWriting;
+  state = kFirstRecorderState;
 }
 
 void CRecordDlg::ReleaseDrive() {

@@ -4,12 +4,10 @@
 
 #include "recorder/ui/Control.h"
 #include "recorder/ui/Dialog.h"
+#include "recorder/writer/CdRecorder.h"
 
 namespace audio {
 class TrackList;
-}
-namespace writer {
-class CdRecorder;
 }
 
 namespace app {
@@ -18,12 +16,12 @@ class CRecordDlg : public dlg::Dialog {
  public:
   static constexpr UINT_PTR kStatusTimer = 7777;
   static constexpr UINT kStatusPeriodMs = 2000;
-  // States of the session as the dialog sees them; the recorder's own lie between.
+  // States of the session as the dialog sees them; the recorder steps those from 2 to 19.
   static constexpr int kIdle = 0;
   static constexpr int kStartRequested = 1;
-  static constexpr int kWriting = 2;
-  static constexpr int kLastWritingState = 19;
-  static constexpr int kCleanup = 99;
+  static constexpr int kFirstRecorderState = writer::CdRecorder::kPrepare;
+  static constexpr int kLastRecorderState = writer::CdRecorder::kFillRing;
+  static constexpr int kCleanup = writer::CdRecorder::kDone;
 
   CRecordDlg(writer::CdRecorder* recorder, const audio::TrackList& trackList);
 
@@ -56,6 +54,7 @@ class CRecordDlg : public dlg::Dialog {
 
  private:
   void StartDrive();
+  void ShowLeadIn();
   void ReleaseDrive();
   void ShowStopped();
   int CheckedSpeed() const;

@@ -5,11 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "recorder/app/resource.h"
 #include "recorder/audio/TrackList.h"
 #include "recorder/device/testing/FakeScsiDevice.h"
 #include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRecorder.h"
+#include "recorder/writer/testing/RecorderOperations.h"
 
 namespace app {
 namespace {
@@ -124,8 +127,13 @@ TEST_F(RecordDialogTest, StartRunsTheDrivesSetUpOnABlankDisc) {
   EXPECT_FALSE(Enabled(IDC_START_RECORD));
   EXPECT_TRUE(Enabled(IDC_STOP));
   EXPECT_TRUE(dialog.OnIdle(0));
-  EXPECT_EQ(Opcodes(), (std::vector<uint8_t>{kTestUnitReady, kStartStop, kTestUnitReady, kTestUnitReady, kRezero,
-                                             kSetSpeed, kReadDiscInfo}));
+  // The set-up, then at once the recorder's first step.
+  const std::vector<uint8_t> opcodes = Opcodes();
+  ASSERT_GE(opcodes.size(), 7u);
+  EXPECT_EQ(std::vector<uint8_t>(opcodes.begin(), opcodes.begin() + 7),
+            (std::vector<uint8_t>{kTestUnitReady, kStartStop, kTestUnitReady, kTestUnitReady, kRezero, kSetSpeed,
+                                  kReadDiscInfo}));
+  EXPECT_EQ(dialog.state, writer::CdRecorder::kFillRing);
   EXPECT_EQ(Last(kStartStop)->cdb[4], 0x03) << "load";
   EXPECT_EQ(dialog.phase, 1);
   EXPECT_EQ(recorder.LeadInLength(), 11484);
@@ -228,6 +236,112 @@ TEST_F(RecordDialogTest, ExitWhenIdleEndsAtOnce) {
   while (PeekMessageA(&msg, dialog.Handle(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_TRUE(dialog.Ended());
   EXPECT_TRUE(device.sent.empty());
+}
+
+// A whole session against the scripted drive, stepped by the dialog's own cycle.
+class RecordDialogSession : public RecordDialogTest {
+ protected:
+  static constexpr uint8_t kModeSense = 0x5A;
+  static constexpr uint8_t kWrite = 0x2A;
+  static constexpr uint8_t kSyncCache = 0x35;
+
+  void SetUp() override {
+    RecordDialogTest::SetUp();
+    writer::test::SetTrackSeconds(trackList, {60, 30});
+    std::vector<uint8_t> page(208, 0);
+    page[1] = 6 + 0x38;
+    page[8] = 0x05;
+    page[9] = 0x36;
+    device.Answer(kModeSense, 0, page);
+    device::test::Reply slow;  // every WRITE runs for two polls
+    slow.statuses = {0, 0, 1};
+    device.Answer(kWrite, slow);
+    device.Answer(kSyncCache, slow);
+  }
+  // Runs cycles until `done` holds, noting every phase seen; false when it never does.
+  template <typename F>
+  bool CycleUntil(F done) {
+    for (int i = 0; i < 100000; ++i) {
+      if (done()) return true;
+      dialog.DriveCycle();
+      phases.insert(dialog.phase);
+    }
+    return done();
+  }
+  std::set<int> phases;
+};
+
+TEST_F(RecordDialogSession, RunsTheWholeDiscAndEjectsIt) {
+  Click(IDC_START_RECORD);
+  // The lead-in holds the thread for its whole length: its line is shown before it starts.
+  ASSERT_TRUE(CycleUntil([&] { return dialog.state == writer::CdRecorder::kData; }));
+  EXPECT_EQ(Text(IDC_STATUS), "Writing lead-in area...");
+  ASSERT_TRUE(CycleUntil([&] { return dialog.progress >= 500; }));
+  dialog.RefreshStatus();
+  char writing[64];
+  wsprintfA(writing, "Writing track %d, total %02d%% done.", dialog.currentTrack + 1, dialog.progress / 10);
+  EXPECT_EQ(Text(IDC_STATUS), writing);
+  ASSERT_TRUE(CycleUntil([&] { return dialog.progress == 1000; }));
+  // Past the last track the line keeps what it said.
+  EXPECT_EQ(dialog.currentTrack, 2);
+  const std::string last = Text(IDC_STATUS);
+  dialog.RefreshStatus();
+  EXPECT_EQ(Text(IDC_STATUS), last);
+  ASSERT_TRUE(CycleUntil([&] { return dialog.state == CRecordDlg::kIdle; }));
+  EXPECT_EQ(phases, (std::set<int>{0, 1, 2, 3}));
+  // 90 seconds of audio after the 2-second pre-gap, then the close and the release.
+  int sectors = 0;
+  for (const SentCommand& write : device.SentWith(kWrite)) sectors += write.cdb[7] << 8 | write.cdb[8];
+  EXPECT_EQ(sectors, 92 * 75);
+  const std::vector<uint8_t> opcodes = Opcodes();
+  EXPECT_EQ(std::vector<uint8_t>(opcodes.end() - 4, opcodes.end()),
+            (std::vector<uint8_t>{kSyncCache, kPreventAllow, kRezero, kStartStop}));
+  EXPECT_EQ(Last(kStartStop)->cdb[4], 0x02);
+  EXPECT_EQ(device.startedWhilePending, 0);
+  EXPECT_TRUE(trace.texts.empty());
+  EXPECT_TRUE(Enabled(IDC_TEST));
+  EXPECT_FALSE(Enabled(IDC_STOP));
+  EXPECT_EQ(dialog.progress, 0);
+  dialog.RefreshStatus();
+  EXPECT_EQ(Text(IDC_STATUS), "");
+}
+
+// Stop re-enables the buttons at once; the status line stays until the session is closed.
+TEST_F(RecordDialogSession, StopDuringWritingClosesTheSessionAndEjects) {
+  Click(IDC_TEST);
+  ASSERT_TRUE(CycleUntil([&] { return dialog.progress > 300; }));
+  dialog.RefreshStatus();
+  const std::string writing = Text(IDC_STATUS);
+  Click(IDC_STOP);
+  EXPECT_TRUE(Enabled(IDC_TEST));
+  EXPECT_TRUE(Enabled(IDC_START_RECORD));
+  EXPECT_EQ(Text(IDC_STATUS), writing);
+  ASSERT_TRUE(CycleUntil([&] { return dialog.state == CRecordDlg::kIdle; }));
+  EXPECT_EQ(device.SentWith(kSyncCache).size(), 1u);
+  EXPECT_EQ(Last(kStartStop)->cdb[4], 0x02);
+  EXPECT_EQ(device.startedWhilePending, 0);
+}
+
+// Exit or the close box while writing: the dialog stays until the session is closed, removal
+// allowed and the disc ejected, so that no request is left running when ASPI goes.
+TEST_F(RecordDialogSession, ExitDuringWritingEndsOnceTheDiscIsOut) {
+  for (UINT closing : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
+    device.sent.clear();
+    Click(IDC_START_RECORD);
+    ASSERT_TRUE(CycleUntil([&] { return dialog.progress > 300; }));
+    SendMessageA(dialog.Handle(), WM_COMMAND, closing, 0);
+    EXPECT_FALSE(dialog.Ended());
+    EXPECT_FALSE(Enabled(IDOK));
+    EXPECT_TRUE(dialog.OnIdle(0));
+    ASSERT_TRUE(CycleUntil([&] { return dialog.Ended(); }));
+    EXPECT_EQ(dialog.state, CRecordDlg::kIdle);
+    EXPECT_EQ(device.SentWith(kSyncCache).size(), 1u);
+    const std::vector<uint8_t> opcodes = Opcodes();
+    EXPECT_EQ(std::vector<uint8_t>(opcodes.end() - 3, opcodes.end()),
+              (std::vector<uint8_t>{kPreventAllow, kRezero, kStartStop}));
+    EXPECT_EQ(device.startedWhilePending, 0);
+    dialog.Create(nullptr);
+  }
 }
 
 }  // namespace
