@@ -54,6 +54,32 @@ TEST(DialogModalLoop, WaitsForMessagesWhenNoIdleTimeIsWanted) {
   EXPECT_EQ(dialog.ticks, 3);
 }
 
+// A dialog that takes all idle time still gets its timer: a session's status line depends on it.
+class BusyDialog : public Dialog {
+ public:
+  BusyDialog() : Dialog(kTestDialog) {}
+  BOOL OnInitDialog() override {
+    SetTimer(Handle(), 1, 20, nullptr);
+    start = GetTickCount();
+    return TRUE;
+  }
+  bool OnIdle(long) override {
+    if (GetTickCount() - start > 5000) EndDialog(IDCANCEL);
+    return true;
+  }
+  void OnTimer(UINT_PTR) override {
+    if (++ticks == 3) EndDialog(IDOK);
+  }
+  DWORD start = 0;
+  int ticks = 0;
+};
+
+TEST(DialogModalLoop, TimersTickWhileIdleTimeRunsContinuously) {
+  BusyDialog dialog;
+  EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+  EXPECT_EQ(dialog.ticks, 3);
+}
+
 TEST(DialogModalLoop, DisablesTheOwnerWhileItRuns) {
   HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(owner);

@@ -2,7 +2,11 @@
 // reordered through the pop-up menu, and recording to the test bed's emulated recorder.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "recorder/app/resource.h"
+#include "recorder/audio/TrackList.h"
 #include "tests/e2e/E2eDriver.h"
 #include "tests/tunepress/RemoteListView.h"
 #include "tests/tunepress/TunepressFolder.h"
@@ -24,6 +28,45 @@ bool MenuOpen() {
   return menu && IsWindowVisible(menu);
 }
 
+// The test bed's recorder at target 1 of adapter 0, driven by the "MMC" driver.
+std::string Recorder(const std::string& more) {
+  return "[device 0:1]\ntype = 5\nvendor = TESTBED\nproduct = CDR-EMU\nrevision = 1.00\n" + more;
+}
+
+// The CDB of the last START STOP UNIT the drive was sent, from the trace: "1b00000002 00".
+std::string LastStartStop(const std::string& trace) {
+  const std::size_t at = trace.rfind("\tEXEC\t1b");
+  if (at == std::string::npos) return "";
+  return trace.substr(at + 6, 12);
+}
+
+// The tracks decoded as the program decodes them, in this order: what the disc's program area
+// must hold.
+std::unique_ptr<audio::TrackList> ExpectedTracks(const TunepressFolder& folder, const std::vector<const char*>& order) {
+  auto tracks = std::make_unique<audio::TrackList>();
+  for (const char* song : order) EXPECT_EQ(tracks->AddTrack(folder.Path(song).c_str()), 1) << song;
+  return tracks;
+}
+
+std::string ProgramArea(audio::TrackList& tracks) {
+  tracks.cursor = 0;
+  tracks.OpenTrack(0);
+  std::string pcm(static_cast<std::size_t>(tracks.totalBytes), '\0');
+  EXPECT_EQ(tracks.Read(pcm.data(), tracks.totalBytes), tracks.totalBytes);
+  return pcm;
+}
+
+// The emulated drive's account of the closed disc: each track's first sector and the lead-out.
+std::string ClosedLine(const audio::TrackList& tracks) {
+  std::string line = "closed: disc complete, " + std::to_string(tracks.count) + " tracks";
+  int lba = 0;
+  for (int i = 0; i < tracks.count; ++i) {
+    line += ", " + std::to_string(i + 1) + "@" + std::to_string(lba);
+    lba += tracks.trackSeconds[i] * 75;
+  }
+  return line + ", lead-out@" + std::to_string(lba);
+}
+
 class Tunepress : public testing::Test {
  protected:
   // Starts the program in `folder` and waits for its main dialog.
@@ -33,10 +76,34 @@ class Tunepress : public testing::Test {
   }
   // Adds the three sample files through the open dialog.
   void InsertSamples(Control main) {
+    RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
+    const int before = list.Count();
     Click(FindById(main, IDC_INSERT));
     ASSERT_TRUE(AnswerFileDialog("Open", AllSamplesQuoted()));
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == before + 3; }));
+  }
+  // Moves the last of three rows up through the pop-up menu opened on its path column.
+  void MoveLastRowUp(Control main) {
     RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
-    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 3; }));
+    const RECT last = list.RowOnScreen(2);
+    ClickAt(POINT{last.right - 20, (last.top + last.bottom) / 2}, true);
+    ASSERT_TRUE(WaitUntil(MenuOpen));
+    PressKey('U');
+    ASSERT_TRUE(WaitUntil([&] { return list.Text(1, 0) == "03 Fading Chord"; }));
+  }
+  // Opens the record dialog from the main dialog.
+  Control OpenRecordDialog(Control main) {
+    Click(FindById(main, IDC_RECORD));
+    return program_->WaitForWindow("Record");
+  }
+  // Waits for the record dialog's status line to begin with `text`, within the session's time.
+  bool WaitForStatus(Control record, const std::string& text) {
+    return WaitUntil([&] { return Text(FindById(record, IDC_STATUS)).rfind(text, 0) == 0; }, 60s);
+  }
+  // Waits until the session is over: Test is offered again.
+  bool WaitForIdle(Control record) {
+    return WaitUntil([&] { return IsEnabled(FindById(record, IDC_TEST)) && !IsEnabled(FindById(record, IDC_STOP)); },
+                     90s);
   }
   void ExitProgram(Control main) {
     Click(FindById(main, IDOK));
@@ -46,7 +113,6 @@ class Tunepress : public testing::Test {
 
   std::unique_ptr<RunningProgram> program_;
 };
-
 TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   TunepressFolder folder("no-aspi", "");
   Control main = Start(folder);
@@ -78,6 +144,124 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   ClickAt(POINT{last.left + 40, last.bottom + 60}, true);
   EXPECT_FALSE(WaitUntil(MenuOpen, 500ms));
   EXPECT_FALSE(Screenshot(main, "tunepress-play-list").empty());
+  ExitProgram(main);
+}
+
+// A test write, then the real one, of a reordered list; each phase is seen on screen. The ring
+// holds 22 seconds ahead of the drive, and the writing line shows only while audio is left to
+// decode, so the list is the samples three times, 45 seconds: at 6x that line lasts longer than
+// a status tick.
+TEST_F(Tunepress, TestsThenRecordsThePlayList) {
+  TunepressFolder folder("record", Recorder("speed = 6\n"));
+  Control main = Start(folder);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "CD Recorder: TESTBED CDR-EMU 1.00");
+  EXPECT_FALSE(IsEnabled(FindById(main, IDC_RECORD)));
+  InsertSamples(main);
+  MoveLastRowUp(main);
+  // The moved row keeps the focus, so the next choices land before it.
+  InsertSamples(main);
+  InsertSamples(main);
+  ASSERT_TRUE(IsEnabled(FindById(main, IDC_RECORD)));
+  EXPECT_EQ(Text(FindById(main, IDC_TOTALS)), "9 songs, total time: 00:45");
+  Screenshot(main, "tunepress-record-play-list");
+  Control record = OpenRecordDialog(main);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(Text(FindById(record, IDC_TOTALS)), "Total tracks: 9  Total time: 00:45");
+  Click(FindById(record, IDC_SPEED_MAX));
+
+  for (const char* run : {"test", "record"}) {
+    SCOPED_TRACE(run);
+    Click(FindById(record, std::string(run) == "test" ? IDC_TEST : IDC_START_RECORD));
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(FindById(record, IDC_STOP)); }));
+    ASSERT_TRUE(WaitForStatus(record, "Writing lead-in area..."));
+    Screenshot(record, std::string("tunepress-") + run + "-lead-in");
+    ASSERT_TRUE(WaitForStatus(record, "Writing track "));
+    Screenshot(record, std::string("tunepress-") + run + "-writing");
+    ASSERT_TRUE(WaitForStatus(record, "Finalizing disk..."));
+    Screenshot(record, std::string("tunepress-") + run + "-finalizing");
+    ASSERT_TRUE(WaitForIdle(record));
+    EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200") << "ejected";
+  }
+  const char* const melody = kSampleSongs[0];
+  const char* const speech = kSampleSongs[1];
+  const char* const chord = kSampleSongs[2];
+  auto tracks = ExpectedTracks(folder, {melody, melody, speech, chord, melody, speech, chord, chord, speech});
+  const std::string report = folder.Read("report.txt");
+  EXPECT_NE(report.find("closed: test write, nothing burnt, the disc stays blank"), std::string::npos) << report;
+  EXPECT_NE(report.find(ClosedLine(*tracks)), std::string::npos) << ClosedLine(*tracks) << "\n" << report;
+  EXPECT_EQ(report.find("finding:"), std::string::npos) << report;
+  EXPECT_EQ(report.find("underrun:"), std::string::npos) << report;
+  const std::string image = folder.Read("disc.bin");
+  EXPECT_EQ(image.size(), static_cast<std::size_t>(tracks->totalBytes));
+  EXPECT_TRUE(image == ProgramArea(*tracks)) << "the image holds the decoded tracks";
+
+  Click(FindById(record, IDOK));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(record.hwnd); }));
+  ExitProgram(main);
+}
+
+TEST_F(Tunepress, AUsedDiscIsRefusedAndEjected) {
+  TunepressFolder folder("used-disc", Recorder("disc = complete\n"));
+  Control main = Start(folder);
+  ASSERT_TRUE(main);
+  InsertSamples(main);
+  Control record = OpenRecordDialog(main);
+  ASSERT_TRUE(record);
+  Click(FindById(record, IDC_START_RECORD));
+  MessageBoxSeen box = WaitForMessageBox("trace");
+  ASSERT_TRUE(box.box);
+  EXPECT_EQ(box.text, "Cannot retrieve disk information\n, or the disc is not blank.");
+  Screenshot(box.box, "tunepress-used-disc");
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+  ASSERT_TRUE(WaitForIdle(record));
+  EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200");
+  EXPECT_EQ(folder.Read("trace.txt").find("\tEXEC\t2a"), std::string::npos) << "nothing written";
+  Click(FindById(record, IDOK));
+  ExitProgram(main);
+}
+
+// Stop, or the close box, while audio is being written: the session is closed with what was
+// written and the disc comes out. The list is the samples three times, 45 seconds.
+TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "stop");
+    TunepressFolder folder(closeBox ? "close-box" : "stop", Recorder("speed = 6\n"));
+    Control main = Start(folder);
+    ASSERT_TRUE(main);
+    InsertSamples(main);
+    InsertSamples(main);
+    InsertSamples(main);
+    Control record = OpenRecordDialog(main);
+    ASSERT_TRUE(record);
+    Click(FindById(record, IDC_SPEED_MAX));
+    Click(FindById(record, IDC_START_RECORD));
+    // The line names the track being decoded, which runs up to 22 seconds ahead of the drive.
+    ASSERT_TRUE(WaitForStatus(record, "Writing track "));
+    if (closeBox) {
+      PostMessageA(record.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(record.hwnd); }, 60s));
+    } else {
+      Click(FindById(record, IDC_STOP));
+      EXPECT_TRUE(WaitUntil([&] { return IsEnabled(FindById(record, IDC_TEST)); }, 1s)) << "at once";
+      ASSERT_TRUE(WaitUntil([&] { return Text(FindById(record, IDC_STATUS)).empty(); }, 60s));
+    }
+    const std::string report = folder.Read("report.txt");
+    EXPECT_NE(report.find("finding: session closed at LBA"), std::string::npos) << "stopped early\n" << report;
+    EXPECT_NE(report.find("closed: disc complete"), std::string::npos) << report;
+    EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200");
+    if (!closeBox) Click(FindById(record, IDOK));
+    ExitProgram(main);
+  }
+}
+
+TEST_F(Tunepress, WithoutAspiRecordingIsNotOffered) {
+  TunepressFolder folder("no-aspi-record", "");
+  Control main = Start(folder);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
+  InsertSamples(main);
+  EXPECT_FALSE(IsEnabled(FindById(main, IDC_RECORD)));
   ExitProgram(main);
 }
 
