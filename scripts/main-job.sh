@@ -21,6 +21,23 @@ trap wine_stop_all EXIT
 wine_ready desktop
 E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" wine build/windows/tests/e2e/main_job.exe | tr -d '\r'
 
+# tunepress's disc read back by an independent tool: every track bchunk finds must be the PCM
+# of its MP3 as tunepress decodes it, cut or padded to whole seconds.
+DISC="$OUT/tunepress-disc"
+TRACKS="$(mktemp -d)"
+bchunk -w "$DISC/disc.bin" "$DISC/disc.cue" "$TRACKS/track" >/dev/null
+expected=$(ls "$DISC"/expected-*.pcm | wc -l)
+found=$(ls "$TRACKS"/track*.wav | wc -l)
+[ "$found" = "$expected" ] || { echo "tunepress: bchunk found $found tracks, $expected were recorded"; exit 1; }
+for wav in "$TRACKS"/track*.wav; do
+  n=${wav##*/track}
+  n=${n%.wav}
+  tail -c +45 "$wav" | cmp -s - "$DISC/expected-$n.pcm" ||
+    { echo "tunepress: track $n of the image differs from its decoded MP3"; exit 1; }
+done
+rm -rf "$TRACKS"
+echo "tunepress: bchunk read $found tracks back from $DISC/disc.bin, each identical to its decoded MP3"
+
 echo
 echo "Results and screenshots: $OUT"
 ls -1 "$OUT"

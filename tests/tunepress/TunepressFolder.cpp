@@ -33,10 +33,13 @@ void MakeEmptyFolder(const std::string& dir) {
 
 }  // namespace
 
-TunepressFolder::TunepressFolder(const std::string& name, const std::string& deviceSection) {
+std::string RunFolder(const std::string& name) {
   const std::string runs = e2e::BinDir() + "\\tests\\tunepress\\runs";
   CreateDirectoryA(runs.c_str(), nullptr);
-  dir_ = runs + "\\" + name;
+  return runs + "\\" + name;
+}
+
+TunepressFolder::TunepressFolder(const std::string& dir, const std::string& deviceSection) : dir_(dir) {
   MakeEmptyFolder(dir_);
   Copy(e2e::BuiltProgram("recorder/app/tunepress.exe"), Program());
   Copy(e2e::BuiltProgram("recorder/app/driver.lst"), Path("driver.lst"));

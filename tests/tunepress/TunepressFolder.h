@@ -9,8 +9,9 @@ namespace tunepress_e2e {
 
 class TunepressFolder {
  public:
-  // `deviceSection` is the emulated recorder's "[device 0:1]" section; empty: no ASPI at all.
-  TunepressFolder(const std::string& name, const std::string& deviceSection);
+  // Empties (or makes) `dir` and fills it. `deviceSection` is the emulated recorder's
+  // "[device 0:1]" section; empty: no ASPI at all.
+  TunepressFolder(const std::string& dir, const std::string& deviceSection);
 
   std::string Dir() const { return dir_; }
   std::string Program() const { return dir_ + "\\tunepress.exe"; }
@@ -21,6 +22,9 @@ class TunepressFolder {
  private:
   std::string dir_;
 };
+
+// A folder for one test's run below the build tree.
+std::string RunFolder(const std::string& name);
 
 // The files of the sample play list, in the order they were made.
 extern const char* const kSampleSongs[3];

@@ -9,6 +9,7 @@
 #include "recorder/audio/TrackList.h"
 #include "tests/e2e/E2eDriver.h"
 #include "tests/tunepress/RemoteListView.h"
+#include "tests/tunepress/TunepressDriving.h"
 #include "tests/tunepress/TunepressFolder.h"
 
 namespace tunepress_e2e {
@@ -16,28 +17,10 @@ namespace {
 
 using namespace e2e;
 
-std::string AllSamplesQuoted() {
-  std::string names;
-  for (const char* song : kSampleSongs) names += std::string(names.empty() ? "" : " ") + "\"" + song + "\"";
-  return names;
-}
-
 // Whether a pop-up menu is on the desktop.
 bool MenuOpen() {
   HWND menu = FindWindowA("#32768", nullptr);
   return menu && IsWindowVisible(menu);
-}
-
-// The test bed's recorder at target 1 of adapter 0, driven by the "MMC" driver.
-std::string Recorder(const std::string& more) {
-  return "[device 0:1]\ntype = 5\nvendor = TESTBED\nproduct = CDR-EMU\nrevision = 1.00\n" + more;
-}
-
-// The CDB of the last START STOP UNIT the drive was sent, from the trace: "1b00000002 00".
-std::string LastStartStop(const std::string& trace) {
-  const std::size_t at = trace.rfind("\tEXEC\t1b");
-  if (at == std::string::npos) return "";
-  return trace.substr(at + 6, 12);
 }
 
 // The tracks decoded as the program decodes them, in this order: what the disc's program area
@@ -74,14 +57,7 @@ class Tunepress : public testing::Test {
     program_ = std::make_unique<RunningProgram>(folder.Program(), "", folder.Dir());
     return program_->WaitForWindow("Tunepress 1.04");
   }
-  // Adds the three sample files through the open dialog.
-  void InsertSamples(Control main) {
-    RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
-    const int before = list.Count();
-    Click(FindById(main, IDC_INSERT));
-    ASSERT_TRUE(AnswerFileDialog("Open", AllSamplesQuoted()));
-    ASSERT_TRUE(WaitUntil([&] { return list.Count() == before + 3; }));
-  }
+  void InsertSamples(Control main) { ASSERT_TRUE(tunepress_e2e::InsertSamples(main)); }
   // Moves the last of three rows up through the pop-up menu opened on its path column.
   void MoveLastRowUp(Control main) {
     RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
@@ -91,20 +67,7 @@ class Tunepress : public testing::Test {
     PressKey('U');
     ASSERT_TRUE(WaitUntil([&] { return list.Text(1, 0) == "03 Fading Chord"; }));
   }
-  // Opens the record dialog from the main dialog.
-  Control OpenRecordDialog(Control main) {
-    Click(FindById(main, IDC_RECORD));
-    return program_->WaitForWindow("Record");
-  }
-  // Waits for the record dialog's status line to begin with `text`, within the session's time.
-  bool WaitForStatus(Control record, const std::string& text) {
-    return WaitUntil([&] { return Text(FindById(record, IDC_STATUS)).rfind(text, 0) == 0; }, 60s);
-  }
-  // Waits until the session is over: Test is offered again.
-  bool WaitForIdle(Control record) {
-    return WaitUntil([&] { return IsEnabled(FindById(record, IDC_TEST)) && !IsEnabled(FindById(record, IDC_STOP)); },
-                     90s);
-  }
+  Control OpenRecordDialog(Control main) { return tunepress_e2e::OpenRecordDialog(*program_, main); }
   void ExitProgram(Control main) {
     Click(FindById(main, IDOK));
     EXPECT_TRUE(program_->WaitForExit());
@@ -114,7 +77,7 @@ class Tunepress : public testing::Test {
   std::unique_ptr<RunningProgram> program_;
 };
 TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
-  TunepressFolder folder("no-aspi", "");
+  TunepressFolder folder(RunFolder("no-aspi"), "");
   Control main = Start(folder);
   ASSERT_TRUE(main);
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
@@ -152,7 +115,7 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
 // decode, so the list is the samples three times, 45 seconds: at 6x that line lasts longer than
 // a status tick.
 TEST_F(Tunepress, TestsThenRecordsThePlayList) {
-  TunepressFolder folder("record", Recorder("speed = 6\n"));
+  TunepressFolder folder(RunFolder("record"), Recorder("speed = 6\n"));
   Control main = Start(folder);
   ASSERT_TRUE(main);
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "CD Recorder: TESTBED CDR-EMU 1.00");
@@ -168,19 +131,10 @@ TEST_F(Tunepress, TestsThenRecordsThePlayList) {
   Control record = OpenRecordDialog(main);
   ASSERT_TRUE(record);
   EXPECT_EQ(Text(FindById(record, IDC_TOTALS)), "Total tracks: 9  Total time: 00:45");
-  Click(FindById(record, IDC_SPEED_MAX));
-
   for (const char* run : {"test", "record"}) {
     SCOPED_TRACE(run);
-    Click(FindById(record, std::string(run) == "test" ? IDC_TEST : IDC_START_RECORD));
-    EXPECT_TRUE(WaitUntil([&] { return IsEnabled(FindById(record, IDC_STOP)); }));
-    ASSERT_TRUE(WaitForStatus(record, "Writing lead-in area..."));
-    Screenshot(record, std::string("tunepress-") + run + "-lead-in");
-    ASSERT_TRUE(WaitForStatus(record, "Writing track "));
-    Screenshot(record, std::string("tunepress-") + run + "-writing");
-    ASSERT_TRUE(WaitForStatus(record, "Finalizing disk..."));
-    Screenshot(record, std::string("tunepress-") + run + "-finalizing");
-    ASSERT_TRUE(WaitForIdle(record));
+    ASSERT_TRUE(RecordWithScreenshots(record, std::string(run) == "test" ? IDC_TEST : IDC_START_RECORD,
+                                      std::string("tunepress-") + run));
     EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200") << "ejected";
   }
   const char* const melody = kSampleSongs[0];
@@ -202,7 +156,7 @@ TEST_F(Tunepress, TestsThenRecordsThePlayList) {
 }
 
 TEST_F(Tunepress, AUsedDiscIsRefusedAndEjected) {
-  TunepressFolder folder("used-disc", Recorder("disc = complete\n"));
+  TunepressFolder folder(RunFolder("used-disc"), Recorder("disc = complete\n"));
   Control main = Start(folder);
   ASSERT_TRUE(main);
   InsertSamples(main);
@@ -226,7 +180,7 @@ TEST_F(Tunepress, AUsedDiscIsRefusedAndEjected) {
 TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
   for (const bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "stop");
-    TunepressFolder folder(closeBox ? "close-box" : "stop", Recorder("speed = 6\n"));
+    TunepressFolder folder(RunFolder(closeBox ? "close-box" : "stop"), Recorder("speed = 6\n"));
     Control main = Start(folder);
     ASSERT_TRUE(main);
     InsertSamples(main);
@@ -256,7 +210,7 @@ TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
 }
 
 TEST_F(Tunepress, WithoutAspiRecordingIsNotOffered) {
-  TunepressFolder folder("no-aspi-record", "");
+  TunepressFolder folder(RunFolder("no-aspi-record"), "");
   Control main = Start(folder);
   ASSERT_TRUE(main);
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
