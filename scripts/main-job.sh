@@ -1,6 +1,7 @@
 #!/bin/bash
 # The main job: sets up, builds, and runs both programs end to end on embedded defaults,
-# then prints where the results and the screenshots are.
+# then prints where the results and the screenshots are. tunepress records a sample play list
+# to the test bed's emulated recorder and bchunk reads the disc image back.
 #   --open   afterwards, opens both programs on $DISPLAY for a person to use
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -47,6 +48,7 @@ if [ "$OPEN" = 1 ] && [ -n "$PERSON_DISPLAY" ]; then
   trap - EXIT
   export WINEPREFIX="$WINE_ROOT/desktop" DISPLAY="$PERSON_DISPLAY"
   wine build/windows/console/hgpanel.exe &
-  wine build/windows/recorder/app/tunepress.exe
+  # From the recorded disc's folder: its recorder list, the emulated recorder and the samples.
+  (cd "$OUT/tunepress-disc" && wine tunepress.exe)
   wait
 fi
