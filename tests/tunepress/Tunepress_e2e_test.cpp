@@ -68,6 +68,11 @@ class Tunepress : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return list.Text(1, 0) == "03 Fading Chord"; }));
   }
   Control OpenRecordDialog(Control main) { return tunepress_e2e::OpenRecordDialog(*program_, main); }
+  // Exit of the record dialog; the main dialog takes input again once it has gone.
+  void CloseRecordDialog(Control record) {
+    Click(FindById(record, IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(record.hwnd); }, 60s));
+  }
   void ExitProgram(Control main) {
     Click(FindById(main, IDOK));
     EXPECT_TRUE(program_->WaitForExit());
@@ -150,8 +155,7 @@ TEST_F(Tunepress, TestsThenRecordsThePlayList) {
   EXPECT_EQ(image.size(), static_cast<std::size_t>(tracks->totalBytes));
   EXPECT_TRUE(image == ProgramArea(*tracks)) << "the image holds the decoded tracks";
 
-  Click(FindById(record, IDOK));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(record.hwnd); }));
+  CloseRecordDialog(record);
   ExitProgram(main);
 }
 
@@ -171,7 +175,7 @@ TEST_F(Tunepress, AUsedDiscIsRefusedAndEjected) {
   ASSERT_TRUE(WaitForIdle(record));
   EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200");
   EXPECT_EQ(folder.Read("trace.txt").find("\tEXEC\t2a"), std::string::npos) << "nothing written";
-  Click(FindById(record, IDOK));
+  CloseRecordDialog(record);
   ExitProgram(main);
 }
 
@@ -204,7 +208,7 @@ TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
     EXPECT_NE(report.find("finding: session closed at LBA"), std::string::npos) << "stopped early\n" << report;
     EXPECT_NE(report.find("closed: disc complete"), std::string::npos) << report;
     EXPECT_EQ(LastStartStop(folder.Read("trace.txt")), "1b0000000200");
-    if (!closeBox) Click(FindById(record, IDOK));
+    if (!closeBox) CloseRecordDialog(record);
     ExitProgram(main);
   }
 }
