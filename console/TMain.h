@@ -13,9 +13,11 @@
 
 namespace console {
 
+struct ConsoleWindows;
+
 class TMain : public ui::Form {
  public:
-  TMain();
+  explicit TMain(ConsoleWindows& windows);
   ~TMain() override;
 
   ui::SpeedButton UpdateBtn, ViolationsBtn, ActiveBtn, SetupBtn, NewsBtn, HelpBtn, ExitBtn, SettingsBtn,
@@ -50,12 +52,14 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
   void ExitBtnClick();
   void AboutClick();
   void ExitItemClick();
+  void UninstallItemClick();
 
   void DisableControls();
   void EnableControls();
@@ -73,6 +77,7 @@ class TMain : public ui::Form {
   void ShowActiveState();
   void WarnAboutWsock32();
   std::vector<ui::SpeedButton*> SpeedButtons();
+  ConsoleWindows& windows_;
   bool winsockLoaded_ = false;
   // Set when the Winsock 2 engine's provider is missing: the Active button stays off and disabled.
   bool activeLocked_ = false;

@@ -87,8 +87,10 @@ Mp3Decoder::Outcome Mp3Decoder::NextFrame(const std::uint8_t** pcm, std::size_t*
         return Outcome::Samples;
       case MPG123_DONE:
         return Outcome::Ended;
-      default:
+      case MPG123_NEED_MORE:
         return Outcome::NeedInput;
+      default:
+        return Outcome::Failed;
     }
   }
 }

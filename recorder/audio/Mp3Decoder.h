@@ -19,7 +19,8 @@ class Mp3Decoder {
   enum class Outcome {
     Samples,    // a frame was decoded into pcm/bytes
     Ended,      // no further samples: the stream ended or turned into something not CD audio
-    NeedInput,  // more input is needed (or the decoder failed and may resync on more)
+    NeedInput,  // more input is needed
+    Failed,     // the stream is damaged beyond what the decoder resyncs over
   };
 
   explicit Mp3Decoder(Gapless gapless);

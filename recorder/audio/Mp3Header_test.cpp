@@ -76,6 +76,14 @@ TEST(Mp3HeaderTest, LengthFromFramesTruncates) {
   EXPECT_EQ(mp3::LengthFromFrames(0xFFFFFFFF), 112195064);
 }
 
+TEST(Mp3HeaderTest, FrameCountMustFitTheFileAtTheSmallestFrameSize) {
+  EXPECT_TRUE(mp3::FrameCountFits(231, 231 * 104));
+  EXPECT_FALSE(mp3::FrameCountFits(231, 231 * 104 - 1));
+  EXPECT_FALSE(mp3::FrameCountFits(100000, 1024));
+  EXPECT_FALSE(mp3::FrameCountFits(0xFFFFFFFF, 0xFFFFFFFF));
+  EXPECT_TRUE(mp3::FrameCountFits(0, 0));
+}
+
 // A first frame of 417 bytes with `tag` written at `at`, followed by flags and a frame count.
 std::vector<std::uint8_t> FirstFrame(bool mono, const char* tag, std::size_t at, std::uint32_t flags,
                                      std::uint32_t frames, std::size_t framesAt) {

@@ -71,7 +71,8 @@ bool Mp3Source::Measure() {
   if (!header) return false;
   // A variable bit rate file is measured by its frame count: its first frame's rate does not
   // stand for the rest of it.
-  const auto frames = mp3::VbrFrameCount(firstBytes, *header);
+  auto frames = mp3::VbrFrameCount(firstBytes, *header);
+  if (frames && !mp3::FrameCountFits(*frames, static_cast<std::uint64_t>(audioBytes))) frames.reset();
   const std::int64_t seconds =
       frames ? mp3::LengthFromFrames(*frames)
              : mp3::LengthFromSize(static_cast<std::uint64_t>(audioBytes), header->bitRate);
@@ -83,6 +84,7 @@ bool Mp3Source::Measure() {
 
 int Mp3Source::ReadInputBlock() {
   inputCount = static_cast<int>(std::fread(input, 1, sizeof input, file.get()));
+  inputBytesRead += inputCount;
   return inputCount;
 }
 
@@ -101,10 +103,12 @@ int Mp3Source::Read(void* buffer, int n) {
   int delivered = TakeCarryOver(out, n);
   if (delivered == n) return delivered;
   if (needInput) {
-    if (ReadInputBlock() == 0) return delivered;
     needInput = 0;
+    if (ReadInputBlock() == 0) {
+      endOfStream = true;
+      return delivered;
+    }
     newInput = 1;
-    endOfStream = false;
   }
   while (delivered < n && !endOfStream) {
     if (newInput) {
@@ -119,12 +123,19 @@ int Mp3Source::Read(void* buffer, int n) {
     std::size_t bytes = 0;
     const Mp3Decoder::Outcome outcome = decoder.NextFrame(&pcm, &bytes);
     if (outcome == Mp3Decoder::Outcome::NeedInput) {
-      // End of file leaves end-of-stream clear: later calls find the file still yields nothing.
-      if (ReadInputBlock() == 0) return delivered;
+      // The end of the file, or a stretch of input with no frame in it, ends the stream for good:
+      // what the decoder still holds must not turn up as audio in a later call, and one call
+      // must not read its way through a whole damaged file.
+      if (++blocksWithoutFrame > kBlocksWithoutFrame || ReadInputBlock() == 0) {
+        endOfStream = true;
+        break;
+      }
       newInput = 1;
       continue;
     }
-    if (outcome == Mp3Decoder::Outcome::Ended || bytes > sizeof carryOver) {
+    blocksWithoutFrame = 0;
+    // Damage the decoder cannot resync over ends the audio, as it does for the mpg123 player.
+    if (outcome != Mp3Decoder::Outcome::Samples || bytes > sizeof carryOver) {
       endOfStream = true;
       break;
     }
@@ -150,6 +161,8 @@ void Mp3Source::Close() {
   newInput = 1;
   endOfStream = false;
   inputCount = 0;
+  inputBytesRead = 0;
+  blocksWithoutFrame = 0;
 }
 
 int Mp3Source::GetLength() { return length; }

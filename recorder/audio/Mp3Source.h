@@ -15,6 +15,9 @@ class Mp3Source : public AudioSource {
  public:
   static constexpr int kInputBlockBytes = 16384;
   static constexpr int kCarryOverBytes = 8192;  // one decoded frame (4608 bytes) fits
+  // Input blocks in a row that may pass without a decoded frame before the stream counts as
+  // ended: a frame at 320 kbit/s is 1045 bytes, so this is far more than any real gap.
+  static constexpr int kBlocksWithoutFrame = 8;
 
   // Gapless trimming is on by default, as in the mpg123 player: a track starts with its first
   // real sample instead of the encoder's 25 ms of delay.
@@ -27,6 +30,8 @@ class Mp3Source : public AudioSource {
   int GetLength() override;
 
   int GetSampleRate() const { return sampleRate; }
+  // Bytes of the file read as input since Open: what decoding has cost so far.
+  std::int64_t GetInputBytesRead() const { return inputBytesRead; }
 
  private:
   struct FileCloser {
@@ -49,6 +54,8 @@ class Mp3Source : public AudioSource {
   bool endOfStream = false;
   std::uint8_t input[kInputBlockBytes];
   int inputCount = 0;
+  std::int64_t inputBytesRead = 0;
+  int blocksWithoutFrame = 0;
 };
 
 }  // namespace audio

@@ -5,6 +5,7 @@
 
 #include "recorder/device/MmcCommands.h"
 #include "recorder/device/MmcReplies.h"
+#include "recorder/device/Messages.h"
 #include "recorder/device/ShowTrace.h"
 
 namespace device {
@@ -52,12 +53,12 @@ int AspiDevice::Init() {
   freeBuffer = Bind<FreeASPI32BufferFn>(library, "FreeASPI32Buffer");
   translateAddress = Bind<TranslateASPI32AddressFn>(library, "TranslateASPI32Address");
   if (!getSupportInfo || !sendCommand) {
-    ShowTrace("ASPI Function not found");
+    ShowTrace(messages::kAspiFunctionNotFound);
     Shutdown();
     return 0;
   }
   if (!SupportInfoUsable(DecodeSupportInfo(getSupportInfo()))) {
-    ShowTrace("ASPI initialized Error");
+    ShowTrace(messages::kAspiInitError);
     Shutdown();
     return 0;
   }
@@ -88,7 +89,7 @@ int AspiDevice::Init() {
     buffer.AB_BufLen = buffer.AB_BufPointer ? kOwnBufferSize : 0;
   }
   if (!buffer.AB_BufPointer) {
-    ShowTrace("Memory Low!");
+    ShowTrace(messages::kMemoryLow);
     Shutdown();
     return 0;
   }
@@ -143,7 +144,7 @@ int AspiDevice::SelectDrive(int index) {
   uint8_t reply[kInquiryLength] = {};
   const Cdb cdb = mmc::Inquiry(kInquiryLength);
   if (Execute(cdb.data(), cdb.length, nullptr, 0, reply, sizeof reply) != 0) {
-    ShowTrace("Inquiry command failed .");
+    ShowTrace(messages::kInquiryFailed);
     return 1;
   }
   const InquiryIdentity identity = ParseInquiryIdentity(reply);

@@ -10,10 +10,13 @@
 #include "recorder/device/BigEndian.h"
 #include "recorder/device/MmcCommands.h"
 #include "recorder/device/MmcReplies.h"
+#include "recorder/device/Messages.h"
 #include "recorder/device/ShowTrace.h"
 #include "recorder/audio/TrackList.h"
 
 namespace writer {
+
+namespace messages = device::messages;
 
 using device::Cdb;
 using device::ShowTrace;
@@ -42,7 +45,7 @@ int CdRecorder::SetBlockSize(int length) {
   PutBe24(&parameters[9], static_cast<uint32_t>(length));
   const Cdb cdb = mmc::ModeSelect6(parameters.size());
   if (Run(cdb, device::Direction::Out, parameters.data(), static_cast<int>(parameters.size())) != 0) {
-    ShowTrace("FAIL to set block size");
+    ShowTrace(messages::kCannotSetBlockSize);
     return 1;
   }
   return 0;
@@ -76,7 +79,7 @@ int CdRecorder::CheckTrackInfo() {
   std::array<uint8_t, kTrackInfoLength> reply{};
   const Cdb cdb = mmc::ReadTrackInformation(kInvisibleTrack, reply.size());
   const int result = Run(cdb, device::Direction::In, reply.data(), static_cast<int>(reply.size()));
-  if (result != 0) ShowTrace("Cannot get Track Information Block.");
+  if (result != 0) ShowTrace(messages::kCannotGetTrackInfo);
   return result;
 }
 
@@ -96,13 +99,13 @@ int CdRecorder::ReadDiscInfo() {
 int CdRecorder::SetWriteParameters() {
   std::array<uint8_t, kWriteParametersSize> page{};
   if (ModeSense(kWriteParametersPage, page.data(), page.size()) != 0) {
-    if (ReportsWriteParameterFailures()) ShowTrace("Cannot retrieve write parameters mode page.");
+    if (ReportsWriteParameterFailures()) ShowTrace(messages::kCannotGetWriteParameters);
     return 1;
   }
   page[0] &= 0x7F;  // PS is reserved in MODE SELECT
   EditWriteParameters(page.data());
   if (ModeSelect(page.data()) != 0) {
-    if (ReportsWriteParameterFailures()) ShowTrace("Cannot set write parameters mode page.");
+    if (ReportsWriteParameterFailures()) ShowTrace(messages::kCannotSetWriteParameters);
     return 1;
   }
   return 0;
@@ -126,10 +129,10 @@ int CdRecorder::ModeSense(int pageCode, uint8_t* buffer, int size) {
   const ModePageLocation page = LocateModePage(reply, static_cast<size_t>(size));
   switch (page.status) {
     case ModePageStatus::NoPage:
-      ShowTrace("No mode page data received.");
+      ShowTrace(messages::kNoModePage);
       return 1;
     case ModePageStatus::TooLarge:
-      ShowTrace("Requested mode page exceeds provided buffer size.");
+      ShowTrace(messages::kModePageTooLarge);
       return 2;
     case ModePageStatus::Found:
       break;
@@ -146,7 +149,7 @@ int CdRecorder::Rezero() {
 int CdRecorder::PreventRemoval(int prevent) {
   const Cdb cdb = mmc::PreventAllowMediumRemoval(prevent != 0);
   if (Run(cdb) != 0) {
-    ShowTrace("Cannot prevent/allow medium removal.\n");
+    ShowTrace(messages::kCannotPreventAllow);
     return 1;
   }
   return 0;
@@ -165,7 +168,7 @@ int CdRecorder::SetSpeed(int, int multiple) {
   }
   const Cdb cdb = mmc::SetCdSpeed(kFastest, writeSpeed);
   if (Run(cdb) != 0) {
-    ShowTrace("Cannot set cd speed.");
+    ShowTrace(messages::kCannotSetSpeed);
     return 1;
   }
   return 0;
@@ -174,7 +177,7 @@ int CdRecorder::SetSpeed(int, int multiple) {
 int CdRecorder::LoadUnload(int load) {
   const Cdb cdb = mmc::StartStopUnit(load == 1);
   if (Run(cdb) != 0) {
-    ShowTrace("Cannot load/unload medium.");
+    ShowTrace(messages::kCannotLoadUnload);
     return 1;
   }
   return 0;
@@ -189,7 +192,7 @@ int CdRecorder::SendCueSheet() {
   const int length = trackList->BuildCueSheet();
   const Cdb cdb = mmc::SendCueSheet(static_cast<uint32_t>(length));
   const int result = Run(cdb, Direction::Out, trackList->cueSheet, length);
-  if (result != 0) ShowTrace("Cannot send cue sheet.");
+  if (result != 0) ShowTrace(messages::kCannotSendCueSheet);
   return result;
 }
 
@@ -223,7 +226,7 @@ int CdRecorder::AwaitRequest() {
 void CdRecorder::ShowWriteFailure() {
   if (writeFailureShown) return;
   writeFailureShown = true;
-  ShowTrace("Write data failed.");
+  ShowTrace(messages::kWriteFailed);
 }
 
 namespace {
@@ -242,7 +245,7 @@ bool CdRecorder::AllocateBuffers() {
   zeroBuffer = Allocate(static_cast<size_t>(sectorsPerWrite) * kSectorSize);
   if (!ring || !staging || !zeroBuffer) {
     FreeBuffers();
-    ShowTrace("No more memory.");
+    ShowTrace(messages::kNoMoreMemory);
     return false;
   }
   std::memset(zeroBuffer.get(), 0, static_cast<size_t>(sectorsPerWrite) * kSectorSize);

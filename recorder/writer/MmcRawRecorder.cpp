@@ -4,11 +4,14 @@
 #include <new>
 
 #include "recorder/audio/TrackList.h"
+#include "recorder/device/Messages.h"
 #include "recorder/device/ShowTrace.h"
 #include "recorder/writer/PqSubchannel.h"
 #include "recorder/writer/PwSubchannel.h"
 
 namespace writer {
+
+namespace messages = device::messages;
 
 namespace {
 
@@ -37,7 +40,7 @@ bool MmcRawRecorder::ChooseDataBlockType() {
     return true;
   }
   // Without a word the user would only see the disc come out again.
-  device::ShowTrace("Cannot set write parameters mode page.");
+  device::ShowTrace(messages::kCannotSetWriteParameters);
   return false;
 }
 
@@ -51,7 +54,7 @@ int MmcRawRecorder::Prepare() {
   encodeBuffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(sectorsPerWrite) * rawSectorSize]);
   if (!encodeBuffer) {
     FreeBuffers();
-    device::ShowTrace("No more memory.");
+    device::ShowTrace(messages::kNoMoreMemory);
     return 1;
   }
   StartSession();

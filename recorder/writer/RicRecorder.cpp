@@ -5,9 +5,12 @@
 #include "recorder/audio/TrackList.h"
 #include "recorder/device/MmcCommands.h"
 #include "recorder/device/MmcReplies.h"
+#include "recorder/device/Messages.h"
 #include "recorder/device/ShowTrace.h"
 
 namespace writer {
+
+namespace messages = device::messages;
 
 using device::Cdb;
 using device::ShowTrace;
@@ -36,7 +39,7 @@ int RicRecorder::SendTrackTable() {
   const int length = trackList->BuildTrackTable();
   const Cdb cdb = mmc::SendTrackTable(static_cast<uint16_t>(length));
   if (Run(cdb, Direction::Out, trackList->trackTable, length) != 0) {
-    ShowTrace("Cannot write CUE SHEET.");
+    ShowTrace(messages::kCannotWriteTrackTable);
     return 1;
   }
   return 0;

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/ui/CommonDialogs.h"
 #include "console/ui/Form.h"
 
-namespace testbed {
+namespace console::testing {
 
 struct BoxSeen {
   std::string text;
@@ -50,13 +53,22 @@ class ConsoleFixture : public ::testing::Test {
   void DenyWrites(HKEY root, const std::string& key);
   void AllowWrites(HKEY root, const std::string& key);
 
+  // Runs `work` with the real registry roots in place (printers, for one, are found there).
+  void WithRealRegistry(const std::function<void()>& work);
+
   // Pumps this thread's pending messages (a posted WM_QUIT is dropped).
   static void Pump();
 
   std::vector<BoxSeen> boxes;
   int boxAnswer = IDOK;
+  // Runs when a form starts modally; the form then ends with IDOK unless it set a result.
   std::function<void(ui::Form&)> onModal;
   std::vector<std::string> modalForms;
+  // File dialogs: each asks for the next answer (none left: cancelled) and is recorded.
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::vector<ui::FileDialogOptions> fileDialogs;
+  // The print dialog's answer: a printer's device context, or null (cancelled, the default).
+  std::function<HDC()> printerAnswer;
 
  private:
   std::string scratch_;
@@ -64,4 +76,4 @@ class ConsoleFixture : public ::testing::Test {
   HKEY hklm_ = nullptr, hkcu_ = nullptr;
 };
 
-}  // namespace testbed
+}  // namespace console::testing

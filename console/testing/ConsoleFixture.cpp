@@ -1,4 +1,4 @@
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 #include <shlwapi.h>
 
@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "console/SystemProbes.h"
-#include "console/testdata/KeyAccess.h"
+#include "console/testing/KeyAccess.h"
 #include "console/ui/MessageBoxes.h"
 
-namespace testbed {
+namespace console::testing {
 namespace {
 
 void OverridePredef(HKEY key, HKEY with) { ASSERT_EQ(RegOverridePredefKey(key, with), ERROR_SUCCESS); }
@@ -51,10 +51,21 @@ void ConsoleFixture::SetUp() {
     boxes.push_back({text, caption, flags});
     return boxAnswer;
   });
+  fileAnswers.clear();
+  fileDialogs.clear();
+  printerAnswer = nullptr;
+  ui::SetFileDialogPath([this](const ui::FileDialogOptions& options) -> std::optional<std::string> {
+    fileDialogs.push_back(options);
+    if (fileAnswers.empty()) return std::nullopt;
+    const std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  });
+  ui::SetPrintDialogPath([this](HWND) { return printerAnswer ? printerAnswer() : HDC{nullptr}; });
   ui::Form::ModalHook() = [this](ui::Form& form) {
     modalForms.push_back(form.ClassName());
     if (onModal) onModal(form);
-    form.SetModalResult(IDOK);
+    if (form.ModalResult() == 0) form.SetModalResult(IDOK);
   };
 }
 
@@ -62,6 +73,8 @@ void ConsoleFixture::TearDown() {
   Pump();
   ui::Form::ModalHook() = nullptr;
   ui::SetMessageBoxPath(nullptr);
+  ui::SetFileDialogPath(nullptr);
+  ui::SetPrintDialogPath(nullptr);
   probes::OverrideSystemDir(std::nullopt);
   probes::OverrideVersion(std::nullopt);
   OverridePredef(HKEY_LOCAL_MACHINE, nullptr);
@@ -172,6 +185,14 @@ void ConsoleFixture::AllowWrites(HKEY root, const std::string& key) {
   SetEveryoneAccess(root, key, KEY_ALL_ACCESS);
 }
 
+void ConsoleFixture::WithRealRegistry(const std::function<void()>& work) {
+  OverridePredef(HKEY_LOCAL_MACHINE, nullptr);
+  OverridePredef(HKEY_CURRENT_USER, nullptr);
+  work();
+  OverridePredef(HKEY_LOCAL_MACHINE, hklm_);
+  OverridePredef(HKEY_CURRENT_USER, hkcu_);
+}
+
 void ConsoleFixture::Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -181,4 +202,4 @@ void ConsoleFixture::Pump() {
   }
 }
 
-}  // namespace testbed
+}  // namespace console::testing
