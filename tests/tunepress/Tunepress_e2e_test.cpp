@@ -109,6 +109,7 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   EXPECT_EQ(list.Text(2, 0), "02 Spoken Word");
   EXPECT_EQ(list.Focused(), 1);
   // Below the rows the menu does not open.
+  ASSERT_TRUE(WaitUntil([] { return !MenuOpen(); }));
   ClickAt(POINT{last.left + 40, last.bottom + 60}, true);
   EXPECT_FALSE(WaitUntil(MenuOpen, 500ms));
   EXPECT_FALSE(Screenshot(main, "tunepress-play-list").empty());
