@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "recorder/app/AppText.h"
+#include "recorder/app/CAboutDlg.h"
 #include "recorder/app/CRecordDlg.h"
 #include "recorder/app/resource.h"
 #include "recorder/audio/Mp3Source.h"
@@ -181,7 +182,10 @@ void CTunepressDlg::RowDeleted() {
 }
 
 bool CTunepressDlg::OnSysCommand(WPARAM command, LPARAM) {
-  return (command & 0xFFF0) == IDM_ABOUTBOX;
+  if ((command & 0xFFF0) != IDM_ABOUTBOX) return false;
+  CAboutDlg about;
+  about.DoModal(Handle());
+  return true;
 }
 
 void CTunepressDlg::InsertFiles() {

@@ -9,6 +9,9 @@
 #define IDD_TIP 105
 #define IDD_RECORD 131
 
+#define IDB_SPLASH 133
+#define IDB_DISC 135
+
 // String table
 #define IDS_ABOUTBOX 101
 
@@ -31,6 +34,12 @@
 
 // System menu entry of the about box
 #define IDM_ABOUTBOX 0x0010
+
+// About box
+#define IDC_ABOUT_LINK 1012
+#define IDC_ABOUT_DISC 1034
+#define IDC_ABOUT_TEXT 1035
+#define IDC_ABOUT_PICTURE 1038
 
 // Record dialog; its totals line shares the main dialog's number.
 #define IDC_STOP 1005

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "tests/e2e/E2eDriver.h"
+
 namespace tunepress_e2e {
 
 namespace {
@@ -56,6 +58,10 @@ RECT RemoteListView::RowOnScreen(int row) const {
 }
 
 void ClickAt(POINT screenPoint, bool rightButton) {
+  // Input goes to the active window: a click on another window would only activate it.
+  HWND top = GetAncestor(WindowFromPoint(screenPoint), GA_ROOT);
+  SetForegroundWindow(top);
+  e2e::WaitUntil([top] { return GetForegroundWindow() == top; }, std::chrono::seconds(2));
   SetCursorPos(screenPoint.x, screenPoint.y);
   INPUT inputs[2]{};
   inputs[0].type = inputs[1].type = INPUT_MOUSE;

@@ -113,6 +113,15 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   ClickAt(POINT{last.left + 40, last.bottom + 60}, true);
   EXPECT_FALSE(WaitUntil(MenuOpen, 500ms));
   EXPECT_FALSE(Screenshot(main, "tunepress-play-list").empty());
+
+  // The system menu's entry opens the about box.
+  PostMessageA(main.hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+  Control about = program_->WaitForWindow("About Tunepress");
+  ASSERT_TRUE(about);
+  EXPECT_EQ(Text(FindById(about, IDC_ABOUT_LINK)), "Visit the Tunepress web page");
+  EXPECT_FALSE(Screenshot(about, "tunepress-about").empty());
+  Click(FindById(about, IDOK));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about.hwnd); }));
   ExitProgram(main);
 }
 
