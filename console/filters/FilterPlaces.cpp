@@ -1,10 +1,11 @@
 #include "console/filters/FilterPlaces.h"
 
-#include "console/RunState.h"
 #include "console/SystemProbes.h"
 
 namespace filters {
 
-FilterPlaces FilterPlaces::Current() { return {console::FilterDir(), probes::SystemDir(), probes::WindowsDir()}; }
+FilterPlaces FilterPlaces::WithSystemFolders(const std::string& filterDir) {
+  return {filterDir, probes::SystemDir(), probes::WindowsDir()};
+}
 
 }  // namespace filters

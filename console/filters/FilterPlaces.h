@@ -1,6 +1,6 @@
 #pragma once
 // The folders the filter downloads and the custom lists write to. The console takes them from
-// the run (`FilterDir`) and the system; tests give folders of their own.
+// the run (`console::FilterDir()`) and the system; tests give folders of their own.
 #include <string>
 
 namespace filters {
@@ -10,7 +10,8 @@ struct FilterPlaces {
   std::string systemDir;   // the fixed files
   std::string windowsDir;  // the news file, win.com and filtlog.txt
 
-  static FilterPlaces Current();
+  // `filterDir` with the system's folders.
+  static FilterPlaces WithSystemFolders(const std::string& filterDir);
   std::string WinCom() const { return windowsDir + "\\win.com"; }
 };
 

@@ -6,7 +6,6 @@
 #include "console/filters/FilterFiles.h"
 #include "console/filters/FilterListLine.h"
 #include "console/filters/LineFile.h"
-#include "console/RunState.h"
 
 namespace filters {
 namespace {
@@ -25,7 +24,7 @@ FilterUpdate::FilterUpdate(Parts parts, FilterPlaces places, std::string newsFil
     : parts_(parts), places_(std::move(places)), newsFile_(std::move(newsFile)), log_(places_.windowsDir) {}
 
 void FilterUpdate::Run() {
-  if (console::MaintenanceMode()) return;
+  if (maintenanceMode_) return;
   if (!parts_.messages.AskYesNo("Are you sure you want update your filter files now?")) return;
   std::string definition;
   if (!Prepare(definition)) return;

@@ -28,6 +28,8 @@ class FilterUpdate {
   };
   FilterUpdate(Parts parts, FilterPlaces places, std::string newsFile = "hgnews.hlp");
 
+  // In maintenance mode the update does nothing.
+  void SetMaintenanceMode(bool on) { maintenanceMode_ = on; }
   // How long the progress dialog shows "Preparing to update..." before the work starts.
   void SetPreparingPause(unsigned ms) { preparingPauseMs_ = ms; }
 
@@ -47,6 +49,7 @@ class FilterUpdate {
   FilterPlaces places_;
   std::string newsFile_;
   FilterLog log_;
+  bool maintenanceMode_ = false;
   unsigned preparingPauseMs_ = 5000;
   int lastCode_ = 0;
   bool failed_ = false;
