@@ -112,16 +112,10 @@ SOCKET HttpClient::Connect(const Endpoint& to) {
   Socket guard(s);
   u_long nonBlocking = 1;
   ioctlsocket(s, FIONBIO, &nonBlocking);
-  int buffer = kReceiveBlock * 2;
-  setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer);
   if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR &&
       WSAGetLastError() != WSAEWOULDBLOCK)
     Fail(SocketErrorText(WSAGetLastError()));
-  WaitFor(s, true, timeouts_.connectMs);
-  int error = 0;
-  int size = sizeof error;
-  getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
-  if (error != 0) Fail(SocketErrorText(error));
+  WaitFor(s, true, timeouts_.connectMs);  // a refused connection shows in the failure set
   return guard.Release();
 }
 
@@ -163,11 +157,12 @@ void HttpClient::SendAll(SOCKET s, const std::string& bytes) {
 }
 
 void HttpClient::Receive(SOCKET s, ResponseParser& parser) {
-  std::vector<char> block(kReceiveBlock);
+  block_.resize(kReceiveBlock);
   std::uint64_t total = 0;
   DWORD lastPump = GetTickCount();
+  WaitFor(s, false, timeouts_.idleMs);  // the answer takes a moment: no recv that must fail first
   while (!parser.Complete()) {
-    const int n = recv(s, block.data(), kReceiveBlock, 0);
+    const int n = recv(s, block_.data(), kReceiveBlock, 0);
     if (n == 0) {
       if (!parser.Close()) Fail(parser.Error());
       return;
@@ -178,7 +173,7 @@ void HttpClient::Receive(SOCKET s, ResponseParser& parser) {
       lastPump = GetTickCount();
       continue;
     }
-    if (!parser.Feed(std::string_view(block.data(), static_cast<std::size_t>(n)))) Fail(parser.Error());
+    if (!parser.Feed(std::string_view(block_.data(), static_cast<std::size_t>(n)))) Fail(parser.Error());
     total += static_cast<std::uint64_t>(n);
     if (events_) events_->HttpProgress(total);
     if (GetTickCount() - lastPump >= kPumpIntervalMs) {

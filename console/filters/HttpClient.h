@@ -56,6 +56,7 @@ class HttpClient : public HttpSession {
   std::vector<std::string> headers_;
   std::string body_;
   bool aborted_ = false;
+  std::vector<char> block_;
 };
 
 }  // namespace http
