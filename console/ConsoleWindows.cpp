@@ -5,7 +5,7 @@ namespace console {
 ConsoleWindows::ConsoleWindows()
     : main(std::make_unique<TMain>(*this)),
       sendMail(std::make_unique<TSendMail>()),
-      options(std::make_unique<TOptions>()),
+      options(std::make_unique<TOptions>(*this)),
       violations(std::make_unique<TViolations>()),
       login(std::make_unique<TLogin>()),
       advancedOptions(std::make_unique<TAdvancedOptions>()),

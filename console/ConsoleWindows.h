@@ -7,8 +7,12 @@
 
 #include "console/PendingForms.h"
 #include "console/TAboutBox.h"
+#include "console/TAdvSecurity.h"
+#include "console/TAdvancedOptions.h"
+#include "console/THTTPAdvanced.h"
 #include "console/TLogin.h"
 #include "console/TMain.h"
+#include "console/TOptions.h"
 #include "console/TStatDialog.h"
 
 namespace console {

@@ -96,6 +96,8 @@ void TMain::BuildButtons() {
     row.button.OnMouseMove = [this, hint] { ShowHint(hint); };
   }
   ActiveBtn.OnClick = [this] { ActiveBtnClick(); };
+  SetupBtn.OnClick = [this] { OpenOptions(OptionsPage::EMail); };
+  SettingsBtn.OnClick = [this] { OpenOptions(OptionsPage::FilterFiles); };
   NewsBtn.OnClick = [this] { NewsBtnClick(); };
   HelpBtn.OnClick = [this] { HelpBtnClick(); };
   ExitBtn.OnClick = [this] { ExitBtnClick(); };
@@ -148,11 +150,11 @@ void TMain::BuildMenu() {
   MainMenu1.AddPopup("&Violations");
   ViolationsItem = MainMenu1.AddItem("View Current Violations", inert);
   MainMenu1.AddPopup("&Options");
-  EMailItem = MainMenu1.AddItem("E-Mail", inert);
-  ConnectionItem = MainMenu1.AddItem("Connection", inert);
-  SecurityItem = MainMenu1.AddItem("Security", inert);
-  FilterFilesItem = MainMenu1.AddItem("Filter Files", inert);
-  BlockingItem = MainMenu1.AddItem("Blocking", inert);
+  EMailItem = MainMenu1.AddItem("E-Mail", [this] { OpenOptions(OptionsPage::EMail); });
+  ConnectionItem = MainMenu1.AddItem("Connection", [this] { OpenOptions(OptionsPage::Connection); });
+  SecurityItem = MainMenu1.AddItem("Security", [this] { OpenOptions(OptionsPage::Security); });
+  FilterFilesItem = MainMenu1.AddItem("Filter Files", [this] { OpenOptions(OptionsPage::FilterFiles); });
+  BlockingItem = MainMenu1.AddItem("Blocking", [this] { OpenOptions(OptionsPage::Blocking); });
   MainMenu1.AddPopup("&Tools");
   SupportItem = MainMenu1.AddItem("On-line Technical Support", inert);
   SnooperItem = MainMenu1.AddItem("System Snooper", inert);
@@ -343,6 +345,8 @@ void TMain::DisableUser() {
     MainMenu1.SetItemEnabled(item, false);
   MainMenu1.SetPopupEnabled(kToolsMenu, false);
 }
+
+void TMain::OpenOptions(OptionsPage page) { windows_.options->ShowOnPage(page); }
 
 void TMain::NewsBtnClick() {
   const std::string file = probes::WindowsDir() + "\\" + NewsFile;

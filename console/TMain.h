@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/TOptions.h"
 #include "console/ui/Controls.h"
 #include "console/ui/Form.h"
 #include "console/ui/Menu.h"
@@ -52,6 +53,8 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  // Options on a page: SetupBtn and "E-Mail", SettingsBtn and "Filter Files", the other items.
+  void OpenOptions(OptionsPage page);
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
