@@ -9,7 +9,7 @@ ConsoleWindows::ConsoleWindows()
       violations(std::make_unique<TViolations>()),
       login(std::make_unique<TLogin>()),
       advancedOptions(std::make_unique<TAdvancedOptions>()),
-      custom(std::make_unique<TCustom>()),
+      custom(std::make_unique<TCustom>(*this)),
       about(std::make_unique<TAboutBox>()),
       httpAdvanced(std::make_unique<THTTPAdvanced>()),
       advSecurity(std::make_unique<TAdvSecurity>()),

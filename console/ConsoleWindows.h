@@ -10,6 +10,8 @@
 #include "console/TLogin.h"
 #include "console/TMain.h"
 #include "console/TStatDialog.h"
+#include "console/filters/TCustom.h"
+#include "console/filters/TProgressDlg.h"
 
 namespace console {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/filters/UpdateInterfaces.h"
 #include "console/ui/Controls.h"
 #include "console/ui/Form.h"
 #include "console/ui/Menu.h"
@@ -15,7 +16,7 @@ namespace console {
 
 struct ConsoleWindows;
 
-class TMain : public ui::Form {
+class TMain : public ui::Form, public filters::UpdateWindow {
  public:
   explicit TMain(ConsoleWindows& windows);
   ~TMain() override;
@@ -52,6 +53,8 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  void UpdateBtnClick();
+  void CustomBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
@@ -59,9 +62,14 @@ class TMain : public ui::Form {
   void AboutClick();
   void ExitItemClick();
 
-  void DisableControls();
-  void EnableControls();
+  void DisableControls() override;
+  void EnableControls() override;
   void DisableUser();
+
+  // The main window as the filter update sees it.
+  void SetMessage(const std::string& text) override;
+  void SetLastUpdate(const std::string& text) override;
+  void OpenDocument(const std::string& path) override;
 
  protected:
   void BuildControls() override;
