@@ -14,6 +14,8 @@
 #include "console/TMain.h"
 #include "console/TOptions.h"
 #include "console/TStatDialog.h"
+#include "console/filters/TCustom.h"
+#include "console/filters/TProgressDlg.h"
 
 namespace console {
 

@@ -17,12 +17,6 @@ struct TSendMail : PendingForm {
 struct TViolations : PendingForm {
   TViolations() : PendingForm("TViolations", "Violations", 480, 360) {}
 };
-struct TCustom : PendingForm {
-  TCustom() : PendingForm("TCustom", "Custom Sites", 420, 320) {}
-};
-struct TProgressDlg : PendingForm {
-  TProgressDlg() : PendingForm("TProgressDlg", "Progress", 320, 120) {}
-};
 struct TResultsDlg : PendingForm {
   TResultsDlg() : PendingForm("TResultsDlg", "Results", 420, 300) {}
 };

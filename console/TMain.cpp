@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "console/ConsoleWindows.h"
+#include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
+#include "console/filters/ConsoleMessages.h"
+#include "console/filters/FilterUpdate.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
 #include "console/ShellOpen.h"
@@ -98,6 +101,9 @@ void TMain::BuildButtons() {
   ActiveBtn.OnClick = [this] { ActiveBtnClick(); };
   SetupBtn.OnClick = [this] { OpenOptions(OptionsPage::EMail); };
   SettingsBtn.OnClick = [this] { OpenOptions(OptionsPage::FilterFiles); };
+
+  UpdateBtn.OnClick = [this] { UpdateBtnClick(); };
+  CustomBtn.OnClick = [this] { CustomBtnClick(); };
   NewsBtn.OnClick = [this] { NewsBtnClick(); };
   HelpBtn.OnClick = [this] { HelpBtnClick(); };
   ExitBtn.OnClick = [this] { ExitBtnClick(); };
@@ -143,8 +149,8 @@ void TMain::BuildMenu() {
   auto inert = [] {};
   MainMenu1.Create(*this);
   MainMenu1.AddPopup("&File");
-  UpdateItem = MainMenu1.AddItem("Update Filter File", inert);
-  CustomItem = MainMenu1.AddItem("Custom Sites", inert);
+  UpdateItem = MainMenu1.AddItem("Update Filter File", [this] { UpdateBtnClick(); });
+  CustomItem = MainMenu1.AddItem("Custom Sites", [this] { CustomBtnClick(); });
   UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", inert);
   ExitItem = MainMenu1.AddItem("Exit", [this] { ExitItemClick(); });
   MainMenu1.AddPopup("&Violations");
@@ -347,6 +353,29 @@ void TMain::DisableUser() {
 }
 
 void TMain::OpenOptions(OptionsPage page) { windows_.options->ShowOnPage(page); }
+
+void TMain::UpdateBtnClick() {
+  ConsoleMessages messages(*windows_.stat);
+  TProgressDlg& progress = *windows_.progress;
+  filters::FilterUpdate update({progress.HTTP, progress.agRas1, progress, messages, *this},
+                               filters::FilterPlaces::WithSystemFolders(FilterDir()), NewsFile);
+  update.SetMaintenanceMode(MaintenanceMode());
+  update.Run();
+}
+
+void TMain::CustomBtnClick() {
+  if (MaintenanceMode()) return;
+  windows_.custom->Execute();
+}
+
+void TMain::SetMessage(const std::string& text) { Msg.SetText(text); }
+
+void TMain::SetLastUpdate(const std::string& text) {
+  LastUpdateText = text;
+  Msg.SetText("Last filter update: " + text);
+}
+
+void TMain::OpenDocument(const std::string& path) { ShellOpen(Handle(), path); }
 
 void TMain::NewsBtnClick() {
   const std::string file = probes::WindowsDir() + "\\" + NewsFile;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/TOptions.h"
+#include "console/filters/UpdateInterfaces.h"
 #include "console/ui/Controls.h"
 #include "console/ui/Form.h"
 #include "console/ui/Menu.h"
@@ -16,7 +17,7 @@ namespace console {
 
 struct ConsoleWindows;
 
-class TMain : public ui::Form {
+class TMain : public ui::Form, public filters::UpdateWindow {
  public:
   explicit TMain(ConsoleWindows& windows);
   ~TMain() override;
@@ -55,6 +56,8 @@ class TMain : public ui::Form {
   void Timer1Timer();
   // Options on a page: SetupBtn and "E-Mail", SettingsBtn and "Filter Files", the other items.
   void OpenOptions(OptionsPage page);
+  void UpdateBtnClick();
+  void CustomBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
@@ -62,9 +65,14 @@ class TMain : public ui::Form {
   void AboutClick();
   void ExitItemClick();
 
-  void DisableControls();
-  void EnableControls();
+  void DisableControls() override;
+  void EnableControls() override;
   void DisableUser();
+
+  // The main window as the filter update sees it.
+  void SetMessage(const std::string& text) override;
+  void SetLastUpdate(const std::string& text) override;
+  void OpenDocument(const std::string& path) override;
 
  protected:
   void BuildControls() override;

@@ -7,6 +7,8 @@
 #include "console/SettingsStore.h"
 #include "console/SystemProbes.h"
 #include "console/WindowPlace.h"
+#include "console/filters/ConsoleMessages.h"
+#include "console/filters/FilterListDownload.h"
 #include "console/filters/FilterListPage.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
@@ -306,9 +308,17 @@ void TOptions::EnableListControls(bool enabled) {
     c->SetEnabled(enabled);
 }
 
-void TOptions::GetListsBtnClick() {}
+void TOptions::GetListsBtnClick() {
+  TProgressDlg& progress = *windows_.progress;
+  ConsoleMessages messages(*windows_.stat);
+  filters::FilterListDownload download({progress.HTTP, *Dialup, progress, messages, *this},
+                                       filters::FilterPlaces::WithSystemFolders(FilterDir()));
+  download.Run();
+}
 
-void TOptions::ShowDescription(const std::string&) {}
+// The last step of the list download: the description in the file viewer, modally. The viewer
+// (TViolations) is still a placeholder form in this window set, with no way to show a file yet.
+void TOptions::ShowDescription(const std::string& /*path*/) {}
 
 void TOptions::SecAdvancedClick() {
   windows_.advSecurity->SetOwner(this);

@@ -49,8 +49,8 @@ class TOptions : public ui::Form, public filters::ListWindow {
   ui::CheckBox IRCBox, FTPBox, ICQBox, NNTPBox, NoEMailBox, SearchBox;
   ui::Button AdvancedBtn;
 
-  // The dial-up component whose phone book fills ServiceBox: the progress dialog's dialer,
-  // set by the window set; none means no entries.
+  // The dial-up component of the progress dialog, set by the window set: its phone book fills
+  // ServiceBox and the list download dials with it.
   dialup::Dialer* Dialup = nullptr;
 
   void FormCreate() override;

@@ -10,6 +10,7 @@
 #include "console/SettingsStore.h"
 #include "console/filters/LineFile.h"
 #include "console/filters/RasDialer.h"
+#include "console/filters/testing/FaultServer.h"
 #include "console/testing/ConsoleFixture.h"
 
 namespace console {
@@ -392,6 +393,40 @@ TEST_F(OptionsDialog, AdvancedButtonsOpenTheirDialogsModally) {
   Click(options->HTTPAdvBtn);
   Click(options->AdvancedBtn);
   EXPECT_EQ(modalForms, (std::vector<std::string>{"TAdvSecurity", "THTTPAdvanced", "TAdvancedOptions"}));
+}
+
+TEST_F(OptionsDialog, UpdateListDownloadsTheListAndGivesTheControlsBackEvenAfterAnError) {
+  WriteDefinition({"1|Vendor|Adult sites|adult.dll|80|http://h/a"});
+  Show();
+  ASSERT_EQ(options->URLList.Count(), 1u);
+  // Nothing listens: the request fails, its error goes to the error box, the dialog works on.
+  SetText(HKEY_CURRENT_USER, settings::kUserKey, "HostURL",
+          "http://127.0.0.1:" + std::to_string(filters::testing::FaultServer::RefusedPort()) + "/");
+  boxAnswer = IDYES;
+  Click(options->GetListsBtn);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Are you sure you want update your filter file list now?");
+  EXPECT_EQ(boxes[1].flags & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP));  // the general error box
+  EXPECT_EQ(boxes[1].text, "Connection refused.");
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&options->GetListsBtn, &options->PageControl1,
+                                                            &options->OKBtn, &options->HelpBtn})
+    EXPECT_TRUE(c->Enabled());
+  EXPECT_EQ(Definition().size(), 1u);
+
+  filters::testing::FaultServer server;
+  SetText(HKEY_CURRENT_USER, settings::kUserKey, "HostURL", server.Url("/"));
+  boxes.clear();
+  Click(options->GetListsBtn);
+  EXPECT_EQ(boxes.size(), 1u);  // only the question
+  std::ifstream stored(work_ + "wfileu.drv", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()),
+            "fault-server-ok");
+  EXPECT_EQ(options->URLList.Count(), 1u);  // refilled from the new file
+  EXPECT_NE(options->URLList.RowText(0), "Vendor - Adult sites");
+  EXPECT_NE(GetFileAttributesA((work_ + "filtdesc.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(options->GetListsBtn.Enabled());
+  DeleteFileA((work_ + "filtdesc.txt").c_str());
+  DeleteFileA("Headers.txt");
 }
 
 }  // namespace

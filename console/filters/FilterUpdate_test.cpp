@@ -20,6 +20,9 @@ namespace {
 using settings::kNet98Key;
 using settings::kNetKey;
 using settings::kUserKey;
+using testing::AccessLog;
+using testing::ProxyLog;
+using testing::Serve;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;

@@ -23,25 +23,6 @@ std::string Env(const char* name) {
   return value;
 }
 
-// servers.sh writes Unix paths; Wine shows the Unix root as drive Z.
-std::string ServersDir() {
-  std::string dir = "Z:" + Env("HG_SERVERS_DIR");
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  return dir;
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 void DeleteTree(const std::string& dir) {
   std::string from = dir + std::string(2, '\0');
   SHFILEOPSTRUCTA op{};
@@ -176,34 +157,13 @@ void FilterSandbox::WriteDefinition(const std::vector<std::string>& plainLines) 
   WriteFile(places.filterDir + "wfileu.drv", JoinLines(EncipherLines(plainLines)));
 }
 
-std::vector<std::string> FilterSandbox::LogLines() const { return Lines(places.windowsDir + "\\filtlog.txt"); }
+std::vector<std::string> FilterSandbox::LogLines() const { return FileLines(places.windowsDir + "\\filtlog.txt"); }
 
 int FilterSandbox::ServerPort(const std::string& name) {
-  for (const std::string& line : Lines(ServersDir() + "\\ports.txt"))
-    if (line.rfind(name + "=", 0) == 0) return std::stoi(line.substr(name.size() + 1));
-  ADD_FAILURE() << "no server port " << name << " (HG_SERVERS_DIR=" << Env("HG_SERVERS_DIR") << ")";
-  return 0;
+  const int port = testing::ServerPort(name);
+  if (port == 0) ADD_FAILURE() << "no server port " << name << " (HG_SERVERS_DIR=" << Env("HG_SERVERS_DIR") << ")";
+  return port;
 }
-
-void FilterSandbox::Serve(const std::string& urlPath, const std::string& bytes) {
-  std::string path = ServersDir() + "\\www";
-  std::size_t start = 1;
-  for (std::size_t slash = urlPath.find('/', start); slash != std::string::npos; slash = urlPath.find('/', start)) {
-    path.append("\\").append(urlPath, start, slash - start);
-    CreateDirectoryA(path.c_str(), nullptr);
-    start = slash + 1;
-  }
-  WriteFile(path + "\\" + urlPath.substr(start), bytes);
-}
-
-std::vector<std::string> FilterSandbox::AccessLog(int port, const std::string& part) {
-  std::vector<std::string> found;
-  for (const std::string& line : Lines(ServersDir() + "\\logs\\port" + std::to_string(port) + ".log"))
-    if (line.find(part) != std::string::npos) found.push_back(line);
-  return found;
-}
-
-std::string FilterSandbox::ProxyLog() { return ReadFile(ServersDir() + "\\logs\\tinyproxy.log"); }
 
 std::string FilterSandbox::TestFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -222,7 +182,7 @@ void FilterSandbox::ConfigureRas(const std::vector<std::string>& entries, const 
   SetEnvironmentVariableA("HG_RAS_CONFIG", (root + "ras.ini").c_str());
 }
 
-std::vector<std::string> FilterSandbox::RasTrace() const { return Lines(root + "ras-trace.txt"); }
+std::vector<std::string> FilterSandbox::RasTrace() const { return FileLines(root + "ras-trace.txt"); }
 
 std::string FilterSandbox::RasLibrary() { return Env("HG_RAS_DLL"); }
 

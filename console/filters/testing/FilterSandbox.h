@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/filters/FilterPlaces.h"
+#include "console/filters/testing/TestServers.h"
 
 namespace filters::testing {
 
@@ -37,14 +38,10 @@ class FilterSandbox : public ::testing::Test {
   void WriteDefinition(const std::vector<std::string>& plainLines);
   std::vector<std::string> LogLines() const;
 
-  // Servers: ports "a", "b", "c" (nginx) and "proxy" (tinyproxy).
+  // Servers (TestServers.h); a port that is not known fails the test.
   static int ServerPort(const std::string& name);
-  static void Serve(const std::string& urlPath, const std::string& bytes);  // into nginx's web root
-  // The lines "<port> GET <path> HTTP/1.0" of requests whose path holds `part`.
-  static std::vector<std::string> AccessLog(int port, const std::string& part);
   // "/<test name>/": a folder of this test, to keep its files on the shared servers apart.
   static std::string TestFolder();
-  static std::string ProxyLog();
 
   // Dial-up stand-in.
   void ConfigureRas(const std::vector<std::string>& entries, const std::string& outcome = "connected");
