@@ -9,10 +9,12 @@
 #include "console/EngineContract.h"
 #include "console/filters/ConsoleMessages.h"
 #include "console/filters/FilterUpdate.h"
+#include "console/MainUninstallHost.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
 #include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
+#include "console/Uninstall.h"
 #include "console/WindowPlace.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
@@ -151,7 +153,7 @@ void TMain::BuildMenu() {
   MainMenu1.AddPopup("&File");
   UpdateItem = MainMenu1.AddItem("Update Filter File", [this] { UpdateBtnClick(); });
   CustomItem = MainMenu1.AddItem("Custom Sites", [this] { CustomBtnClick(); });
-  UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", inert);
+  UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", [this] { UninstallItemClick(); });
   ExitItem = MainMenu1.AddItem("Exit", [this] { ExitItemClick(); });
   MainMenu1.AddPopup("&Violations");
   ViolationsItem = MainMenu1.AddItem("View Current Violations", inert);
@@ -411,8 +413,15 @@ void TMain::AboutClick() { windows_.about->ShowModal(); }
 
 void TMain::ExitItemClick() { Close(); }
 
+void TMain::UninstallItemClick() {
+  MainUninstallHost host(*this);
+  uninstall::RunUninstall(host, FilterDir());
+}
+
 void TMain::FormClose() {
-  if (!Uninstalled) SaveWindowPlace(*this, "FM");
+  // After an uninstall the console's keys are gone and must stay gone.
+  if (Uninstalled) return;
+  SaveWindowPlace(*this, "FM");
   WriteRegValue(HKEY_CURRENT_USER, settings::kUserKey, "Last Use", settings::NowDisplayText());
   if (probes::HasWinsock2()) WriteNet98("RL", 1);
 }

@@ -64,6 +64,7 @@ class TMain : public ui::Form, public filters::UpdateWindow {
   void ExitBtnClick();
   void AboutClick();
   void ExitItemClick();
+  void UninstallItemClick();
 
   void DisableControls() override;
   void EnableControls() override;
