@@ -5,9 +5,8 @@
 
 namespace console {
 
-TAdvSecurity::TAdvSecurity() : Form("TAdvSecurity", "Advanced Security") {
-  Create(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 300, 236);
-  CentreOnScreen();
+TAdvSecurity::TAdvSecurity() : ApplyDialog("TAdvSecurity", "Advanced Security") {
+  CreateCentred(300, 236);
 }
 
 void TAdvSecurity::BuildControls() {
@@ -22,10 +21,7 @@ void TAdvSecurity::BuildControls() {
   Password.OnChange = [this] { Confirm.SetText(""); };
   ConfirmLabel.Create(*this, "Confirm Maintenance Password", 12, 144, 276, 16);
   Confirm.Create(*this, 12, 162, 276, 22, ui::Edit::Password);
-  ApplyBtn.Create(*this, "Apply", 66, 200, 75, 25, IDOK, true);
-  ApplyBtn.OnClick = [this] { ApplyBtnClick(); };
-  CancelBtn.Create(*this, "Cancel", 159, 200, 75, 25, IDCANCEL);
-  CancelBtn.OnClick = [this] { SetModalResult(IDCANCEL); };
+  BuildButtons(200);
 }
 
 void TAdvSecurity::FormShow() {

@@ -13,9 +13,8 @@ const char* ExcludeName() { return probes::HasWinsock2() ? "P02" : "Opt7"; }
 
 }  // namespace
 
-TAdvancedOptions::TAdvancedOptions() : Form("TAdvancedOptions", "Advanced Options") {
-  Create(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 320, 196);
-  CentreOnScreen();
+TAdvancedOptions::TAdvancedOptions() : ApplyDialog("TAdvancedOptions", "Advanced Options") {
+  CreateCentred(320, 196);
 }
 
 void TAdvancedOptions::BuildControls() {
@@ -27,10 +26,7 @@ void TAdvancedOptions::BuildControls() {
   Exclude.Create(*this, 12, 78, 296, 22);
   DenyLabel.Create(*this, "Ports to deny access to:", 12, 110, 296, 16);
   Deny.Create(*this, 12, 128, 296, 22);
-  ApplyBtn.Create(*this, "Apply", 76, 162, 75, 25, IDOK, true);
-  ApplyBtn.OnClick = [this] { ApplyBtnClick(); };
-  CancelBtn.Create(*this, "Cancel", 169, 162, 75, 25, IDCANCEL);
-  CancelBtn.OnClick = [this] { SetModalResult(IDCANCEL); };
+  BuildButtons(162);
 }
 
 void TAdvancedOptions::FormShow() {

@@ -1,20 +1,18 @@
 #pragma once
 // The port dialog of the Blocking page: ports excluded from filtering and further ports denied.
-#include "console/ui/Controls.h"
-#include "console/ui/Form.h"
+#include "console/ApplyDialog.h"
 
 namespace console {
 
-class TAdvancedOptions : public ui::Form {
+class TAdvancedOptions : public ApplyDialog {
  public:
   TAdvancedOptions();
 
   ui::Label Warning, ExcludeLabel, DenyLabel;
   ui::Edit Exclude, Deny;
-  ui::Button ApplyBtn, CancelBtn;
 
   void FormShow() override;
-  void ApplyBtnClick();
+  void ApplyBtnClick() override;
 
  protected:
   void BuildControls() override;

@@ -5,19 +5,15 @@
 
 namespace console {
 
-THTTPAdvanced::THTTPAdvanced() : Form("THTTPAdvanced", "Advanced Options") {
-  Create(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 300, 124);
-  CentreOnScreen();
+THTTPAdvanced::THTTPAdvanced() : ApplyDialog("THTTPAdvanced", "Advanced Options") {
+  CreateCentred(300, 124);
 }
 
 void THTTPAdvanced::BuildControls() {
   Label1.Create(*this, "HTTP Proxy Server Name and Port", 12, 10, 276, 16);
   Label2.Create(*this, "The proxy server must be specified as follows: domain:port", 12, 28, 276, 30, true);
   HTTPProxy.Create(*this, 12, 58, 276, 22);
-  ApplyBtn.Create(*this, "Apply", 66, 90, 75, 25, IDOK, true);
-  ApplyBtn.OnClick = [this] { ApplyBtnClick(); };
-  CancelBtn.Create(*this, "Cancel", 159, 90, 75, 25, IDCANCEL);
-  CancelBtn.OnClick = [this] { SetModalResult(IDCANCEL); };
+  BuildButtons(90);
 }
 
 // The value of the Winsock 2 engine is shown on every system: it is the one the filter update uses.

@@ -1,20 +1,18 @@
 #pragma once
 // The proxy dialog of the Filter Files page: the HTTP proxy for filter downloads.
-#include "console/ui/Controls.h"
-#include "console/ui/Form.h"
+#include "console/ApplyDialog.h"
 
 namespace console {
 
-class THTTPAdvanced : public ui::Form {
+class THTTPAdvanced : public ApplyDialog {
  public:
   THTTPAdvanced();
 
   ui::Label Label1, Label2;
   ui::Edit HTTPProxy;
-  ui::Button ApplyBtn, CancelBtn;
 
   void FormShow() override;
-  void ApplyBtnClick();
+  void ApplyBtnClick() override;
 
  protected:
   void BuildControls() override;

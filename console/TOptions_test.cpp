@@ -321,7 +321,7 @@ TEST_F(OptionsDialog, ClosingWithMismatchedPasswordsShowsTheSecurityPageAndStays
     options->Password.SetText("better");
     options->Confirm.SetText("betterX");
     options->PageControl1.SetActivePage(options->EMailPage);
-    options->OKBtnClick();
+    SendMessageA(options->Handle(), WM_CLOSE, 0, 0);  // Alt+F4 goes the way of OK
     results.push_back(options->ModalResult());
     EXPECT_EQ(options->PageControl1.ActivePageIndex(), 2);
     EXPECT_EQ(settings::ReadSecret("EMA"), "old@example.com");  // nothing written yet

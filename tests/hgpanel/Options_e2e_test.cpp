@@ -25,12 +25,19 @@ const PageCommand kPageCommands[] = {
     {"Blocking", 4, "hgpanel-options-blocking"},
 };
 
-// Chooses the item of the "&Options" menu with the keyboard, as a person would.
-void ChooseOptionsItem(Control main, int page) {
+// Chooses the item of the "&Options" menu that opens `page` with the keyboard, as a person would:
+// Alt+O, and once the menu is open, Down to the item and Enter.
+bool ChooseOptionsItem(Control main, int page) {
   SetForegroundWindow(main.hwnd);
   PressKey('O', {VK_MENU});
+  if (!WaitUntil([] {
+        const HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+      }))
+    return false;
   for (int i = 0; i < page; ++i) PressKey(VK_DOWN);
   PressKey(VK_RETURN);
+  return true;
 }
 
 struct ChildSearch {
@@ -93,7 +100,7 @@ class OptionsE2e : public ::testing::Test {
   }
   // Opens Options from the main window's menu on the item of `page` and waits for it.
   Control Open(const RunningProgram& program, Control main, int page) {
-    ChooseOptionsItem(main, page);
+    EXPECT_TRUE(ChooseOptionsItem(main, page));
     return program.WaitForWindow("Options");
   }
   static bool CloseWithOk(Control options) {
@@ -132,6 +139,7 @@ TEST_F(OptionsE2e, OpensOnEachPageAndRefusesToCloseOnMismatchedPasswords) {
   ASSERT_TRUE(WaitUntil([&] { return ActivePage(options) == 2; }));
   const Control password = VisibleChild(options, "Edit");
   Type(password, "Hearth");
+  EXPECT_FALSE(Screenshot(options, "hgpanel-options-typed").empty());
   Click(FindByText(options, "OK", "Button"));
   const MessageBoxSeen refusal = WaitForMessageBox("Hearthguard Error");
   EXPECT_EQ(refusal.text, "Passwords do not match");
@@ -165,7 +173,10 @@ TEST_F(OptionsE2e, SmallDialogsOpenFromTheirPages) {
     SCOPED_TRACE(d.item);
     const Control options = Open(program, main, d.page);
     ASSERT_TRUE(options);
-    Click(VisibleChild(options, "Button", "Advanced"));
+    ASSERT_EQ(ActivePage(options), d.page);
+    // A button press as the dialog manager makes it: a mouse click here at times goes nowhere
+    // on the Filter Files page under a loaded Wine, with the pointer on the button.
+    PostMessageA(VisibleChild(options, "Button", "Advanced").hwnd, BM_CLICK, 0, 0);
     const Control dialog = program.WaitForWindow(d.caption);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(FindByText(dialog, d.field));
