@@ -48,10 +48,13 @@ Control VisibleMemo(Control custom) {
 
 class FilterUpdateE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void ClearSettings() {
     for (const std::string& key : {kNet98, kNet, kProviders + "\\NetSet"}) SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Fernleaf");
     DeleteFileA(FilterLogPath().c_str());
+  }
+  void SetUp() override {
+    ClearSettings();
     static int counter = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
@@ -62,6 +65,7 @@ class FilterUpdateE2e : public ::testing::Test {
     hostUrl = "http://127.0.0.1:" + std::to_string(filters::testing::ServerPort("a")) + prefix;
   }
   void TearDown() override {
+    ClearSettings();
     std::string from = folder + std::string(1, '\0');
     SHFILEOPSTRUCTA op{};
     op.wFunc = FO_DELETE;
