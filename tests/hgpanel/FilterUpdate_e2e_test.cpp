@@ -52,6 +52,10 @@ class FilterUpdateE2e : public ::testing::Test {
     for (const std::string& key : {kNet98, kNet, kProviders + "\\NetSet"}) SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Fernleaf");
     DeleteFileA(FilterLogPath().c_str());
+    // An update opens the news file left by an earlier run, which would start the help viewer.
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    DeleteFileA((std::string(windows) + "\\hgnews.hlp").c_str());
   }
   void SetUp() override {
     ClearSettings();
