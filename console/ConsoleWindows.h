@@ -12,6 +12,7 @@
 #include "console/TStatDialog.h"
 #include "console/filters/TCustom.h"
 #include "console/filters/TProgressDlg.h"
+#include "console/monitor/TViolations.h"
 
 namespace console {
 

@@ -55,12 +55,14 @@ class TMain : public ui::Form, public filters::UpdateWindow {
   void Timer1Timer();
   void UpdateBtnClick();
   void CustomBtnClick();
+  void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
   void ExitBtnClick();
   void AboutClick();
   void ExitItemClick();
+  void UninstallItemClick();
 
   void DisableControls() override;
   void EnableControls() override;

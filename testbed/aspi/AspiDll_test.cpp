@@ -502,6 +502,23 @@ TEST_F(AspiDllTest, AReplyLongerThanTheBufferIsAnOverrun) {
   EXPECT_EQ(Execute({0x12, 0, 0, 0, 44, 0}, identity, 44, true).status, 1);
 }
 
+TEST_F(AspiDllTest, ClosingBeforeTheLeadOutEndsWithCheckCondition) {
+  Bind("[adapter 0]\n[device 0:1]\n");
+  BindAspi();
+  PrepareSession(2, 8);
+  std::vector<BYTE> cue = AudioCueSheet({4});
+  ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
+            1);
+  std::vector<BYTE> data(13 * kAudioSectorBytes);
+  ASSERT_EQ(Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size())).status, 1);
+  ExecBlock sync = Execute(Cdb10(0x35));
+  EXPECT_EQ(sync.status, 4);        // SS_ERR
+  EXPECT_EQ(sync.targStat, 2);      // CHECK CONDITION
+  EXPECT_EQ(sync.sense[2], 0x05);   // ILLEGAL REQUEST
+  EXPECT_EQ(sync.sense[12], 0x2C);  // command sequence error
+  EXPECT_NE(ReadAll(dir_ + "\\report.txt").find("finding: session closed at LBA -137"), std::string::npos);
+}
+
 TEST_F(AspiDllTest, ABufferBeyondTheAdaptersMaximumTransferIsRefused) {
   Bind("[adapter 0]\nmax_transfer = 0x8000\n[device 0:1]\n");
   BindAspi();

@@ -231,12 +231,25 @@ CommandResult EmulatedDrive::StartStop(Cdb cdb) {
   if (!loadEject) return {};
   if (!start) {
     if (preventRemoval_) return Check(kRemovalPrevented);
+    if (mode_ != Mode::Idle && written_) EjectOpenSession();
     trayOpen_ = true;
     return {};
   }
   if (trayOpen_ && disc_ != DiscState::None && config_.unitAttention) unitAttention_ = true;
   trayOpen_ = false;
   return {};
+}
+
+void EmulatedDrive::EjectOpenSession() {
+  // Without SYNCHRONIZE CACHE no lead-in or table of contents was completed: what was burnt
+  // cannot be read, yet the disc is no longer blank.
+  Note("finding: disc ejected with the session open" +
+       std::string(testWrite_ ? " (test write, nothing burnt)" : "; what was written is unreadable"));
+  image_.Abandon();
+  mode_ = Mode::Idle;
+  written_ = false;
+  raw_.reset();
+  if (!testWrite_) disc_ = DiscState::Appendable;
 }
 
 CommandResult EmulatedDrive::ReadDiscInfo(Cdb cdb) {
@@ -319,7 +332,8 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
   // The layout was accepted for the write type, test flag and block type in force when it came.
   bool sameWrite = (p[2] & 0x1F) == (page05_[2] & 0x1F) && (p[4] & 0x0F) == (page05_[4] & 0x0F);
   if (mode_ != Mode::Idle && !sameWrite)
-    return Finding(kSequenceError, "page 05h changes the write type, test write or block type after the layout");
+    return Finding(kSequenceError,
+                   "page 05h changes the write type, test write or block type after the layout");
   page05_.assign(p, p + pageBytes);
   page05_[0] |= 0x80;
   return {};
@@ -536,7 +550,7 @@ CommandResult EmulatedDrive::SyncCache(int64_t now) {
     // The layout was sent but nothing written: no lead-in was burnt, so there is nothing to close.
     mode_ = Mode::Idle;
     raw_.reset();
-    Note("closed: nothing was written, the disc stays " + DiscName(disc_));
+    Note("session: closed with nothing written, the disc stays " + DiscName(disc_));
     return r;
   }
   DiscLayout layout = layout_;

@@ -78,6 +78,7 @@ class EmulatedDrive {
     reportChanged_ = true;
   }
   void StartSession(Mode mode);
+  void EjectOpenSession();
   void BurnSector(const uint8_t* sector, const SubchannelFrame* sub);
   int WriteType() const { return page05_[2] & 0x0F; }
   int BlockType() const { return page05_[4] & 0x0F; }

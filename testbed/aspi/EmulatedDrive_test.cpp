@@ -222,6 +222,33 @@ TEST_F(DriveTest, ClosingBeforeTheAnnouncedProgramAreaIsAnError) {
   EXPECT_NE(drive_->ReportText().find("before the track table's last track was written"), std::string::npos);
 }
 
+TEST_F(DriveTest, EjectingAnOpenSessionLeavesAnUnreadableDisc) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  WriteRange(-150, 100);
+  EXPECT_FALSE(Run({0x1B, 0, 0, 0, 0x02, 0}).checkCondition);  // removal was not prevented
+  EXPECT_NE(drive_->ReportText().find(
+                "finding: disc ejected with the session open; what was written is unreadable"),
+            std::string::npos);
+  Run({0x1B, 0, 0, 0, 0x03, 0});
+  EXPECT_EQ(DiscStatus(), 1);       // no longer blank
+  EXPECT_TRUE(fs::is_empty(dir_));  // no image of a session that was never closed
+  EXPECT_SENSE(SendCue(AudioCueSheet({4})), 0x05, 0x2C, 0x00);
+}
+
+TEST_F(DriveTest, ALayoutWithNothingWrittenLeavesTheDiscBlank) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  EXPECT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_EQ(DiscStatus(), 0);
+  EXPECT_NE(drive_->ReportText().find("session: closed with nothing written, the disc stays blank"),
+            std::string::npos);
+  // ... and open for the next attempt.
+  EXPECT_FALSE(SendCue(AudioCueSheet({4})).checkCondition);
+}
+
 TEST_F(DriveTest, ClosingInTheLeadOutIsOnlyNoted) {
   DeviceConfig vendor;
   vendor.vendorCommands = true;
