@@ -14,9 +14,6 @@ class PendingForm : public ui::Form {
 struct TSendMail : PendingForm {
   TSendMail() : PendingForm("TSendMail", "On-line Technical Support", 420, 320) {}
 };
-struct TViolations : PendingForm {
-  TViolations() : PendingForm("TViolations", "Violations", 480, 360) {}
-};
 struct TResultsDlg : PendingForm {
   TResultsDlg() : PendingForm("TResultsDlg", "Results", 420, 300) {}
 };

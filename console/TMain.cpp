@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "console/ConsoleWindows.h"
-#include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
 #include "console/filters/ConsoleMessages.h"
 #include "console/filters/FilterUpdate.h"
@@ -106,6 +105,7 @@ void TMain::BuildButtons() {
 
   UpdateBtn.OnClick = [this] { UpdateBtnClick(); };
   CustomBtn.OnClick = [this] { CustomBtnClick(); };
+  ViolationsBtn.OnClick = [this] { ViolationsBtnClick(); };
   NewsBtn.OnClick = [this] { NewsBtnClick(); };
   HelpBtn.OnClick = [this] { HelpBtnClick(); };
   ExitBtn.OnClick = [this] { ExitBtnClick(); };
@@ -156,7 +156,7 @@ void TMain::BuildMenu() {
   UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", [this] { UninstallItemClick(); });
   ExitItem = MainMenu1.AddItem("Exit", [this] { ExitItemClick(); });
   MainMenu1.AddPopup("&Violations");
-  ViolationsItem = MainMenu1.AddItem("View Current Violations", inert);
+  ViolationsItem = MainMenu1.AddItem("View Current Violations", [this] { ViolationsBtnClick(); });
   MainMenu1.AddPopup("&Options");
   EMailItem = MainMenu1.AddItem("E-Mail", [this] { OpenOptions(OptionsPage::EMail); });
   ConnectionItem = MainMenu1.AddItem("Connection", [this] { OpenOptions(OptionsPage::Connection); });
@@ -379,6 +379,18 @@ void TMain::SetLastUpdate(const std::string& text) {
 
 void TMain::OpenDocument(const std::string& path) { ShellOpen(Handle(), path); }
 
+void TMain::ViolationsBtnClick() {
+  if (MaintenanceMode()) return;
+  const std::string path = probes::HasWinsock2() ? ReadRegValue(HKLM, kNet98Key, "LA05", "")
+                                                 : ReadRegValue(HKLM, kNetKey, "AltFile", "");
+  if (!probes::FileIsPresent(path)) {
+    ui::ShowInfo("No current violations recorded.");
+    return;
+  }
+  windows_.violations->SetOwner(this);
+  windows_.violations->ShowFile(path);
+}
+
 void TMain::NewsBtnClick() {
   const std::string file = probes::WindowsDir() + "\\" + NewsFile;
   if (!probes::FileIsPresent(file)) {
@@ -390,10 +402,7 @@ void TMain::NewsBtnClick() {
     ui::ShowError("Non-fatal error loading news file. There may have been an error during download.");
 }
 
-void TMain::HelpBtnClick() {
-  WinHelpA(Handle(), ui::Application::HelpFile().c_str(), HELP_COMMAND,
-           reinterpret_cast<ULONG_PTR>("JI(`',`Main_Panel')"));
-}
+void TMain::HelpBtnClick() { ui::Application::ShowHelpTopic(Handle(), "Main_Panel"); }
 
 void TMain::HelpTopicsClick() { WinHelpA(Handle(), ui::Application::HelpFile().c_str(), HELP_FINDER, 0); }
 

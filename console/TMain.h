@@ -58,6 +58,7 @@ class TMain : public ui::Form, public filters::UpdateWindow {
   void OpenOptions(OptionsPage page);
   void UpdateBtnClick();
   void CustomBtnClick();
+  void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();

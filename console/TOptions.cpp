@@ -316,9 +316,11 @@ void TOptions::GetListsBtnClick() {
   download.Run();
 }
 
-// The last step of the list download: the description in the file viewer, modally. The viewer
-// (TViolations) is still a placeholder form in this window set, with no way to show a file yet.
-void TOptions::ShowDescription(const std::string& /*path*/) {}
+// The last step of the list download: the description in the file viewer, modally.
+void TOptions::ShowDescription(const std::string& path) {
+  windows_.violations->SetOwner(this);
+  windows_.violations->ShowFile(path);
+}
 
 void TOptions::SecAdvancedClick() {
   windows_.advSecurity->SetOwner(this);

@@ -423,7 +423,9 @@ TEST_F(OptionsDialog, UpdateListDownloadsTheListAndGivesTheControlsBackEvenAfter
             "fault-server-ok");
   EXPECT_EQ(options->URLList.Count(), 1u);  // refilled from the new file
   EXPECT_NE(options->URLList.RowText(0), "Vendor - Adult sites");
-  EXPECT_NE(GetFileAttributesA((work_ + "filtdesc.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  // The description ends the download in the file viewer.
+  EXPECT_EQ(modalForms, std::vector<std::string>{"TViolations"});
+  EXPECT_EQ(windows->violations->CurrentFile, work_ + "filtdesc.txt");
   EXPECT_TRUE(options->GetListsBtn.Enabled());
   DeleteFileA((work_ + "filtdesc.txt").c_str());
   DeleteFileA("Headers.txt");

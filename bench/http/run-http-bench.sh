@@ -45,7 +45,9 @@ for round in $(seq "$ROUNDS"); do
   curl_big+="$(echo "$t1 - $t0" | bc -l)"$'\n'
   curl_small+="$(echo "$t2 - $t1" | bc -l)"$'\n'
   curl_each+="$(echo "$t3 - $t2" | bc -l)"$'\n'
-  line=$(wine "$BENCH" "$base" "Z:$WORK/out-ours" | tr -d '\r')
+  output=$(wine "$BENCH" "$base" "Z:$WORK/out-ours" | tr -d '\r')
+  line=$(echo "$output" | head -1)
+  phases=$(echo "$output" | tail -1)
   our_big+="$(echo "$line" | sed -n 's/.*big_s=\([0-9.]*\).*/\1/p')"$'\n'
   our_small+="$(echo "$line" | sed -n 's/.*small_s=\([0-9.]*\).*/\1/p')"$'\n'
 done
@@ -62,3 +64,4 @@ report() {
 report "one 50 MB file to disk" "$curl_big" "$our_big"
 report "200 files, curl per file" "$curl_each" "$our_small"
 report "200 files, one curl" "$curl_small" "$our_small"
+echo "last round, $phases"

@@ -64,8 +64,11 @@ TEST(ResponseParser, AnswersAsTheyArrive) {
       EXPECT_EQ(parser.Failed(), !c.complete) << c.name;
       EXPECT_EQ(parser.Status(), c.status) << c.name;
       EXPECT_EQ(parser.Body(), c.body) << c.name;
-      if (c.complete) EXPECT_EQ(parser.HeaderLines().size(), c.headerLines) << c.name;
-      if (!c.complete) EXPECT_FALSE(parser.Error().empty()) << c.name;
+      if (c.complete) {
+        EXPECT_EQ(parser.HeaderLines().size(), c.headerLines) << c.name;
+      } else {
+        EXPECT_FALSE(parser.Error().empty()) << c.name;
+      }
     }
   }
 }

@@ -23,13 +23,26 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return content;
 }
 
-std::vector<std::string> DecipherLines(const std::vector<std::string>& enciphered) {
+namespace {
+
+std::vector<std::string> Decipher(const std::vector<std::string>& enciphered, bool skipEmpty) {
   cipher::CipherState state;
   state.SetSeed(cipher::CipherKey);
   std::vector<std::string> plain;
   plain.reserve(enciphered.size());
-  for (const std::string& line : enciphered) plain.push_back(state.Decrypt(line));
+  for (const std::string& line : enciphered)
+    if (!skipEmpty || !line.empty()) plain.push_back(state.Decrypt(line));
   return plain;
+}
+
+}  // namespace
+
+std::vector<std::string> DecipherLines(const std::vector<std::string>& enciphered) {
+  return Decipher(enciphered, false);
+}
+
+std::vector<std::string> DecipherNonEmptyLines(const std::vector<std::string>& enciphered) {
+  return Decipher(enciphered, true);
 }
 
 std::vector<std::string> EncipherLines(const std::vector<std::string>& plain) {
@@ -39,15 +52,6 @@ std::vector<std::string> EncipherLines(const std::vector<std::string>& plain) {
   enciphered.reserve(plain.size());
   for (const std::string& line : plain) enciphered.push_back(state.Encrypt(line));
   return enciphered;
-}
-
-std::vector<std::string> DecipherNonEmptyLines(const std::vector<std::string>& enciphered) {
-  cipher::CipherState state;
-  state.SetSeed(cipher::CipherKey);
-  std::vector<std::string> plain;
-  for (const std::string& line : enciphered)
-    if (!line.empty()) plain.push_back(state.Decrypt(line));
-  return plain;
 }
 
 }  // namespace filters

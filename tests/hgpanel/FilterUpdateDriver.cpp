@@ -46,10 +46,10 @@ void PrepareFilterUpdate(const std::string& filterDir, const std::string& hostUr
 
 Control StartFilterUpdate(const RunningProgram& program, Control main, const std::string& screenshot) {
   Click(FindByText(main, "&Update", "Button"));
-  const MessageBoxSeen question = WaitForMessageBox("Hearthguard Message");
+  const MessageBoxSeen question = WaitForMessageBox("Hearthguard Message", std::chrono::seconds(30));
   if (question.text != "Are you sure you want update your filter files now?") return Control{};
   AnswerMessageBox(question, IDYES);
-  Control progress = program.WaitForWindow("Download Progress");
+  Control progress = program.WaitForWindow("Download Progress", std::chrono::seconds(30));
   if (progress && !screenshot.empty()) Screenshot(progress, screenshot);
   return progress;
 }

@@ -23,6 +23,9 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
+// Typing and window changes on a loaded machine can take a while; every wait is still bounded.
+constexpr std::chrono::seconds kSlow{30};
+
 const std::string kProviders = "System\\CurrentControlSet\\control\\SecurityProviders";
 const std::string kNet98 = kProviders + "\\Net98";
 const std::string kNet = kProviders + "\\Net";
@@ -48,10 +51,17 @@ Control VisibleMemo(Control custom) {
 
 class FilterUpdateE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void ClearSettings() {
     for (const std::string& key : {kNet98, kNet, kProviders + "\\NetSet"}) SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Fernleaf");
     DeleteFileA(FilterLogPath().c_str());
+    // An update opens the news file left by an earlier run, which would start the help viewer.
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    DeleteFileA((std::string(windows) + "\\hgnews.hlp").c_str());
+  }
+  void SetUp() override {
+    ClearSettings();
     static int counter = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
@@ -62,6 +72,7 @@ class FilterUpdateE2e : public ::testing::Test {
     hostUrl = "http://127.0.0.1:" + std::to_string(filters::testing::ServerPort("a")) + prefix;
   }
   void TearDown() override {
+    ClearSettings();
     std::string from = folder + std::string(1, '\0');
     SHFILEOPSTRUCTA op{};
     op.wFunc = FO_DELETE;
@@ -80,7 +91,7 @@ TEST_F(FilterUpdateE2e, UpdateFromTheMainWindow) {
   PrepareFilterUpdate(folder, hostUrl, {"1|Example Vendor|Main filter|main.flt|80|" + hostUrl + "main.flt"});
 
   RunningProgram program(BuiltProgram("console/hgpanel.exe"));
-  Control main = program.WaitForWindow("Hearthguard 99*");
+  Control main = program.WaitForWindow("Hearthguard 99*", kSlow);
   ASSERT_TRUE(main);
   Control progress = StartFilterUpdate(program, main, "hgpanel-update-progress");
   ASSERT_TRUE(progress);
@@ -89,7 +100,7 @@ TEST_F(FilterUpdateE2e, UpdateFromTheMainWindow) {
   EXPECT_EQ(FinishFilterUpdate(program),
             "One or more of your filter files could not be updated. This is probably due to excessive Internet "
             "traffic. You should try again at a later time.");
-  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(progress); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(progress); }, kSlow));
   EXPECT_TRUE(IsEnabled(FindByText(main, "&Update", "Button")));
   EXPECT_EQ(ReadFile(folder + "main.flt"), "main filter\r\n");
   const std::vector<std::string> log = filters::testing::FileLines(FilterLogPath());
@@ -108,7 +119,7 @@ TEST_F(FilterUpdateE2e, CancelDuringAStalledTransfer) {
   PrepareFilterUpdate(folder, hostUrl, {"1|Slow Vendor|Stalled filter|stalled.flt|80|" + faults.Url("/stall")});
   std::ofstream(folder + "stalled.flt") << "old";
   RunningProgram program(BuiltProgram("console/hgpanel.exe"));
-  Control main = program.WaitForWindow("Hearthguard 99*");
+  Control main = program.WaitForWindow("Hearthguard 99*", kSlow);
   ASSERT_TRUE(main);
   Control progress = StartFilterUpdate(program, main);
   ASSERT_TRUE(progress);
@@ -128,23 +139,24 @@ TEST_F(FilterUpdateE2e, CancelDuringAStalledTransfer) {
 TEST_F(FilterUpdateE2e, CustomListsEditedSavedReopenedAndPublished) {
   PrepareFilterUpdate(folder, hostUrl, {});
   RunningProgram program(BuiltProgram("console/hgpanel.exe"));
-  Control main = program.WaitForWindow("Hearthguard 99*");
+  Control main = program.WaitForWindow("Hearthguard 99*", kSlow);
   ASSERT_TRUE(main);
   Click(FindByText(main, "&Custom", "Button"));
-  Control custom = program.WaitForWindow("Custom Sites");
+  Control custom = program.WaitForWindow("Custom Sites", kSlow);
   ASSERT_TRUE(custom);
   const Control memo1 = VisibleMemo(custom);
   Type(memo1, "[bad site]\n\n[bad phrase]");
+  ASSERT_TRUE(WaitUntil([&] { return Text(memo1) == "[bad site]\r\n\r\n[bad phrase]"; }, kSlow)) << Text(memo1);
   // The arrow key on the tabs turns the page, as a person would with the keyboard.
   PostMessageA(FindByClass(custom, "SysTabControl32").hwnd, WM_KEYDOWN, VK_RIGHT, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsVisible(memo1); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsVisible(memo1); }, kSlow));
   const Control memo2 = VisibleMemo(custom);
   Type(memo2, "[good.example]");
-  ASSERT_TRUE(WaitUntil([&] { return Text(memo2) == "[good.example]"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Text(memo2) == "[good.example]"; }, kSlow));
   Screenshot(custom, "hgpanel-custom-lists");
   Click(FindByText(custom, "Save", "Button"));
   EXPECT_EQ(FinishFilterUpdate(program), "Your changes will be applied the next time you re-start your computer.");
-  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(custom); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(custom); }, kSlow));
 
   const std::string block = RegText(HKEY_LOCAL_MACHINE, kNet98, "PHR01");
   const std::string allow = RegText(HKEY_LOCAL_MACHINE, kNet98, "GURL02");
@@ -155,11 +167,11 @@ TEST_F(FilterUpdateE2e, CustomListsEditedSavedReopenedAndPublished) {
   EXPECT_THAT(filters::DecipherLines(filters::SplitLines(ReadFile(allow))), ElementsAre("[good.example]"));
 
   Click(FindByText(main, "&Custom", "Button"));
-  custom = program.WaitForWindow("Custom Sites");
+  custom = program.WaitForWindow("Custom Sites", kSlow);
   ASSERT_TRUE(custom);
   EXPECT_EQ(Text(VisibleMemo(custom)), "[bad site]\r\n[bad phrase]");  // the blank line is gone
   Click(FindByText(custom, "Cancel", "Button"));
-  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(custom); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(custom); }, kSlow));
   EXPECT_TRUE(program.Close(main));
 }
 

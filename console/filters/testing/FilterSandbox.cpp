@@ -9,7 +9,6 @@
 #include <map>
 #include <sstream>
 
-#include "console/SystemProbes.h"
 #include "console/filters/LineFile.h"
 
 namespace filters::testing {
@@ -32,35 +31,16 @@ void DeleteTree(const std::string& dir) {
   SHFileOperationA(&op);
 }
 
-HKEY CreateKey(HKEY root, const std::string& key) {
-  HKEY k = nullptr;
-  RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
-  return k;
-}
-
 }  // namespace
 
 void FilterSandbox::SetUp() {
-  const std::string id = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
-  scratch_ = "Software\\HgFilterTests\\" + id;
-  hklm_ = CreateKey(HKEY_CURRENT_USER, scratch_ + "\\HKLM");
-  hkcu_ = CreateKey(HKEY_CURRENT_USER, scratch_ + "\\HKCU");
-  ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, hklm_), ERROR_SUCCESS);
-  ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, hkcu_), ERROR_SUCCESS);
-
+  ConsoleFixture::SetUp();
+  SetWinsock2(true);
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  root = std::string(temp) + "hgfilters_" + id + "\\";
-  places = {root + "filter\\", root + "sys", root + "win"};
-  for (const std::string& dir : {root, places.filterDir, places.systemDir, places.windowsDir})
-    CreateDirectoryA(dir.c_str(), nullptr);
-  probes::OverrideSystemDir(places.systemDir);
-  OSVERSIONINFOA nt4{};
-  nt4.dwOSVersionInfoSize = sizeof nt4;
-  nt4.dwMajorVersion = 4;
-  nt4.dwPlatformId = VER_PLATFORM_WIN32_NT;
-  probes::OverrideVersion(nt4);
-  SetWinsock2(true);
+  root = std::string(temp) + "hgfilters_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter) + "\\";
+  places = {root + "filter\\", SysDir(), root + "win"};
+  for (const std::string& dir : {root, places.filterDir, places.windowsDir}) CreateDirectoryA(dir.c_str(), nullptr);
 
   // win.com of a day that no download happens on, so that copied times are seen to be copied.
   WriteFile(places.WinCom(), "MZ");
@@ -75,62 +55,8 @@ void FilterSandbox::SetUp() {
 
 void FilterSandbox::TearDown() {
   SetEnvironmentVariableA("HG_RAS_CONFIG", nullptr);
-  probes::OverrideSystemDir(std::nullopt);
-  probes::OverrideVersion(std::nullopt);
-  RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-  RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-  RegCloseKey(hklm_);
-  RegCloseKey(hkcu_);
-  SHDeleteKeyA(HKEY_CURRENT_USER, scratch_.c_str());
   DeleteTree(root.substr(0, root.size() - 1));
-}
-
-void FilterSandbox::SetDword(HKEY r, const std::string& key, const std::string& name, DWORD value) {
-  HKEY k = CreateKey(r, key);
-  RegSetValueExA(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(k);
-}
-
-void FilterSandbox::SetText(HKEY r, const std::string& key, const std::string& name, const std::string& value) {
-  HKEY k = CreateKey(r, key);
-  RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(k);
-}
-
-long long FilterSandbox::Dword(HKEY r, const std::string& key, const std::string& name) {
-  DWORD value = 0, size = sizeof value, type = 0;
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(r, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return -1;
-  const LONG rc = RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(k);
-  return rc == ERROR_SUCCESS && type == REG_DWORD ? static_cast<long long>(value) : -1;
-}
-
-std::string FilterSandbox::Text(HKEY r, const std::string& key, const std::string& name) {
-  char value[1024] = {};
-  DWORD size = sizeof value - 1, type = 0;
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(r, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return {};
-  RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(k);
-  return type == REG_SZ ? std::string(value) : std::string();
-}
-
-bool FilterSandbox::Exists(HKEY r, const std::string& key, const std::string& name) {
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(r, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-  const LONG rc = RegQueryValueExA(k, name.c_str(), nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(k);
-  return rc == ERROR_SUCCESS;
-}
-
-void FilterSandbox::SetWinsock2(bool present) {
-  const std::string path = places.systemDir + "\\ws2_32.dll";
-  if (present)
-    WriteFile(path, "x");
-  else
-    DeleteFileA(path.c_str());
+  ConsoleFixture::TearDown();
 }
 
 void FilterSandbox::WriteFile(const std::string& path, const std::string& bytes) {

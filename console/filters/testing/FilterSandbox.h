@@ -1,34 +1,24 @@
 #pragma once
-// In-process test bed for the filter downloads: registry roots mapped to scratch keys, folders
-// of the test's own for the filter data, the system and Windows (with a win.com of a known
-// time), the loopback servers started by servers.sh, and the dial-up stand-in's phone book.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
+// In-process test bed for the filter downloads, on top of the console's fixture (registry roots
+// mapped to scratch keys, a system folder of the test's own, NT 4, Winsock 2 present): folders
+// for the filter data and Windows (with a win.com of a known time), the loopback servers that
+// servers.sh started, and the dial-up stand-in's phone book.
 #include <string>
 #include <vector>
 
 #include "console/filters/FilterPlaces.h"
 #include "console/filters/testing/TestServers.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace filters::testing {
 
-class FilterSandbox : public ::testing::Test {
+class FilterSandbox : public console::testing::ConsoleFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   FilterPlaces places;
-  std::string root;  // ends in "\"
-
-  // Registry.
-  void SetDword(HKEY root, const std::string& key, const std::string& name, DWORD value);
-  void SetText(HKEY root, const std::string& key, const std::string& name, const std::string& value);
-  long long Dword(HKEY root, const std::string& key, const std::string& name);  // -1 when missing
-  std::string Text(HKEY root, const std::string& key, const std::string& name);
-  bool Exists(HKEY root, const std::string& key, const std::string& name);
-  void SetWinsock2(bool present);
+  std::string root;  // the test's own folder, ending in "\"
 
   // Files.
   static void WriteFile(const std::string& path, const std::string& bytes);
@@ -47,10 +37,6 @@ class FilterSandbox : public ::testing::Test {
   void ConfigureRas(const std::vector<std::string>& entries, const std::string& outcome = "connected");
   std::vector<std::string> RasTrace() const;
   static std::string RasLibrary();
-
- private:
-  HKEY hklm_ = nullptr, hkcu_ = nullptr;
-  std::string scratch_;
 };
 
 }  // namespace filters::testing

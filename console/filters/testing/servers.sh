@@ -57,7 +57,8 @@ $(server_block "$port_b")
 $(server_block "$port_c")
 }
 CONF
-/usr/sbin/nginx -p "$dir" -c "$dir/nginx.conf"
+# Daemons keep no pipe of the caller open: a test runner waits for its pipes to close.
+/usr/sbin/nginx -p "$dir" -c "$dir/nginx.conf" </dev/null >/dev/null 2>&1
 
 cat > "$dir/tinyproxy.conf" <<CONF
 Port $port_proxy
@@ -69,7 +70,7 @@ LogLevel Info
 MaxClients 20
 Allow 127.0.0.1
 CONF
-/usr/bin/tinyproxy -c "$dir/tinyproxy.conf"
+/usr/bin/tinyproxy -c "$dir/tinyproxy.conf" </dev/null >/dev/null 2>&1
 
 # Both answer before the tests start.
 for port in "$port_a" "$port_proxy"; do
