@@ -63,6 +63,16 @@ Control VisibleChild(Control parent, const std::string& className, const std::st
   return Control{search.found};
 }
 
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::string RunValue(const char* name) {
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value - 1;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunKey, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    return "(missing)";
+  return value;
+}
+
 long long Dword(const std::string& key, const char* name) {
   DWORD value = 0, size = sizeof value;
   if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
@@ -187,6 +197,57 @@ TEST_F(OptionsE2e, SmallDialogsOpenFromTheirPages) {
     ASSERT_TRUE(CloseWithOk(options));
   }
   EXPECT_TRUE(program.Close(main));
+}
+
+// On Windows 98, with the companion programs in the program's folder (its current directory),
+// the boot box shows and works, and so does the automatic-update box.
+TEST_F(OptionsE2e, CompanionBoxesOnWindows98) {
+  const std::string exeName = "hgoptions_e2e_" + std::to_string(GetCurrentProcessId()) + ".exe";
+  const std::string exe = folder + exeName, appDefaults = "Software\\Wine\\AppDefaults\\" + exeName;
+  ASSERT_TRUE(CopyFileA(BuiltProgram("console/hgpanel.exe").c_str(), exe.c_str(), FALSE));
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
+  RegCloseKey(key);
+  for (const char* companion : {"INITSYS.EXE", "AKEEPER.EXE"}) CopyFileA(exe.c_str(), (folder + companion).c_str(), FALSE);
+  {
+    RunningProgram program(exe, "", folder);
+    const Control main = program.WaitForWindow("Hearthguard 99 - Windows 98");
+    ASSERT_TRUE(main);
+    Control options = Open(program, main, 2);
+    ASSERT_TRUE(options);
+    const Control boot = FindByText(options, "Hearthguard should always be active on boot up", "Button");
+    ASSERT_TRUE(IsVisible(boot));
+    ASSERT_TRUE(IsEnabled(boot));
+    Click(boot);
+    EXPECT_TRUE(WaitUntil([&] { return IsChecked(boot); }));
+    EXPECT_FALSE(Screenshot(options, "hgpanel-options-security-98").empty());
+    EXPECT_EQ(RunValue("CInit"), "INITSYS.EXE");
+    EXPECT_EQ(Dword(kProviders + "\\Net", "Opt9"), 1);
+    ASSERT_TRUE(CloseWithOk(options));
+
+    options = Open(program, main, 1);
+    ASSERT_TRUE(options);
+    const Control keeper = FindByText(options, "Allow Hearthguard to automatically update filters", "Button");
+    ASSERT_TRUE(IsEnabled(keeper));
+    Click(keeper);
+    EXPECT_TRUE(WaitUntil([&] { return IsChecked(keeper); }));
+    EXPECT_EQ(RunValue("AKeeper"), "AKEEPER.EXE");
+    Click(keeper);
+    EXPECT_TRUE(WaitUntil([&] { return !IsChecked(keeper); }));
+    EXPECT_EQ(RunValue("AKeeper"), "");
+    EXPECT_FALSE(Screenshot(options, "hgpanel-options-connection-98").empty());
+    ASSERT_TRUE(CloseWithOk(options));
+    EXPECT_TRUE(program.Close(main));
+  }
+  // The boot entry stays for the next start-up; the emptied update entry is left as an empty text.
+  EXPECT_EQ(RunValue("CInit"), "INITSYS.EXE");
+  for (const char* name : {"CInit", "AKeeper"}) SHDeleteValueA(HKEY_LOCAL_MACHINE, kRunKey, name);
+  SHDeleteKeyA(HKEY_CURRENT_USER, appDefaults.c_str());
+  for (const char* name : {"INITSYS.EXE", "AKEEPER.EXE"}) DeleteFileA((folder + name).c_str());
+  DeleteFileA(exe.c_str());
 }
 
 }  // namespace
