@@ -129,9 +129,9 @@ std::vector<ui::CheckBox*> TOptions::ServiceBoxes() { return {&IRCBox, &FTPBox, 
 
 void TOptions::FormCreate() { RestoreWindowPlace(*this, "OP", false); }
 
-int TOptions::ShowOnPage(OptionsPage page) {
+int TOptions::ShowOnPage(OptionsPage page, ui::Form* owner) {
   PageControl1.SetActivePageIndex(static_cast<int>(page));
-  SetOwner(windows_.main.get());
+  SetOwner(owner ? owner : windows_.main.get());
   return ShowModal();
 }
 

@@ -24,8 +24,9 @@ class TOptions : public ui::Form, public filters::ListWindow {
  public:
   explicit TOptions(ConsoleWindows& windows);
 
-  // Shows the dialog modally on `page`; the way every other window opens it.
-  int ShowOnPage(OptionsPage page);
+  // Shows the dialog modally on `page`, above `owner` (the main window when none is given);
+  // the way every other window opens it.
+  int ShowOnPage(OptionsPage page, ui::Form* owner = nullptr);
 
   ui::PageControl PageControl1;
   ui::TabSheet EMailPage, ConnectionPage, SecurityPage, FilterFilesPage, BlockingPage;
