@@ -9,7 +9,7 @@
 namespace console {
 
 void UpdateFilterFiles(ConsoleWindows& windows, filters::UpdateWindow& mainWindow, const std::string& newsFile) {
-  ConsoleMessages messages(*windows.stat);
+  ConsoleMessages messages(*windows.stat, *windows.progress);
   TProgressDlg& progress = *windows.progress;
   filters::FilterUpdate update({progress.HTTP, progress.agRas1, progress, messages, mainWindow},
                                filters::FilterPlaces::WithSystemFolders(FilterDir()), newsFile);
@@ -18,7 +18,7 @@ void UpdateFilterFiles(ConsoleWindows& windows, filters::UpdateWindow& mainWindo
 }
 
 void DownloadFilterLists(ConsoleWindows& windows, filters::ListWindow& page) {
-  ConsoleMessages messages(*windows.stat);
+  ConsoleMessages messages(*windows.stat, *windows.progress);
   TProgressDlg& progress = *windows.progress;
   filters::FilterListDownload download({progress.HTTP, progress.agRas1, progress, messages, page},
                                        filters::FilterPlaces::WithSystemFolders(FilterDir()));
