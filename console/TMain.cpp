@@ -6,8 +6,7 @@
 
 #include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
-#include "console/filters/ConsoleMessages.h"
-#include "console/filters/FilterUpdate.h"
+#include "console/filters/FilterCommands.h"
 #include "console/MainUninstallHost.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
@@ -356,14 +355,7 @@ void TMain::DisableUser() {
 
 void TMain::OpenOptions(OptionsPage page) { windows_.options->ShowOnPage(page); }
 
-void TMain::UpdateBtnClick() {
-  ConsoleMessages messages(*windows_.stat);
-  TProgressDlg& progress = *windows_.progress;
-  filters::FilterUpdate update({progress.HTTP, progress.agRas1, progress, messages, *this},
-                               filters::FilterPlaces::WithSystemFolders(FilterDir()), NewsFile);
-  update.SetMaintenanceMode(MaintenanceMode());
-  update.Run();
-}
+void TMain::UpdateBtnClick() { UpdateFilterFiles(windows_, *this, NewsFile); }
 
 void TMain::CustomBtnClick() {
   if (MaintenanceMode()) return;

@@ -7,8 +7,7 @@
 #include "console/SettingsStore.h"
 #include "console/SystemProbes.h"
 #include "console/WindowPlace.h"
-#include "console/filters/ConsoleMessages.h"
-#include "console/filters/FilterListDownload.h"
+#include "console/filters/FilterCommands.h"
 #include "console/filters/FilterListPage.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
@@ -308,13 +307,7 @@ void TOptions::EnableListControls(bool enabled) {
     c->SetEnabled(enabled);
 }
 
-void TOptions::GetListsBtnClick() {
-  TProgressDlg& progress = *windows_.progress;
-  ConsoleMessages messages(*windows_.stat);
-  filters::FilterListDownload download({progress.HTTP, *Dialup, progress, messages, *this},
-                                       filters::FilterPlaces::WithSystemFolders(FilterDir()));
-  download.Run();
-}
+void TOptions::GetListsBtnClick() { DownloadFilterLists(windows_, *this); }
 
 // The last step of the list download: the description in the file viewer, modally.
 void TOptions::ShowDescription(const std::string& path) {

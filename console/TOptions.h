@@ -51,7 +51,7 @@ class TOptions : public ui::Form, public filters::ListWindow {
   ui::Button AdvancedBtn;
 
   // The dial-up component of the progress dialog, set by the window set: its phone book fills
-  // ServiceBox and the list download dials with it.
+  // ServiceBox.
   dialup::Dialer* Dialup = nullptr;
 
   void FormCreate() override;

@@ -7,12 +7,16 @@
 
 namespace console {
 
-bool ConsoleMessages::AskYesNo(const std::string& text) { return ui::AskYesNo(text); }
+bool ConsoleMessages::AskYesNo(const std::string& text) {
+  return InFront([&] { return ui::AskYesNo(text); });
+}
 
-void ConsoleMessages::ShowError(const std::string& text) { ui::ShowError(text); }
+void ConsoleMessages::ShowError(const std::string& text) {
+  InFront([&] { ui::ShowError(text); });
+}
 
 void ConsoleMessages::ShowOnce(const std::string& flag, const std::string& text) {
-  ShowOnceMessage(stat_, flag, text);
+  InFront([&] { ShowOnceMessage(stat_, flag, text); });
 }
 
 void ConsoleMessages::Beep() { MessageBeep(MB_OK); }

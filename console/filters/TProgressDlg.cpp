@@ -50,7 +50,12 @@ void TProgressDlg::ShowProgress() {
   cancelled_ = false;
   LoadLibraryA("shell32.dll");  // holds the animation
   Show();
-  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetStayOnTop(true);
+}
+
+void TProgressDlg::SetStayOnTop(bool onTop) {
+  if (!HandleAllocated()) return;
+  SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TProgressDlg::CloseProgress() {

@@ -27,6 +27,9 @@ class TProgressDlg : public ui::Form, public filters::ProgressDisplay {
 
   void CancelBtnClick();
   void FormClose() override;
+  // The dialog stays above other windows, except while a message or question is on screen,
+  // which it would otherwise cover.
+  void SetStayOnTop(bool onTop);
 
   // The progress display, as the downloads see it.
   void SetCaption(const std::string& caption) override { ui::Form::SetCaption(caption); }

@@ -1,8 +1,8 @@
 // The main job's driver: runs both programs on the desktop end to end and leaves what they
 // produced, with a screenshot of each, in the folder named by E2E_SCREENSHOT_DIR.
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/filters/testing/TestServers.h"
 #include "tests/e2e/E2eDriver.h"
@@ -39,10 +39,14 @@ bool UpdateFilters(const RunningProgram& program, Control main, const std::strin
   if (!progress) return false;
   std::printf("hgpanel update progress: %s\\hgpanel-update-progress.png\n", ScreenshotDir().c_str());
   const std::string last = FinishFilterUpdate(program);
-  WaitUntil([&] { return !IsVisible(progress); });  // the log is complete once the dialog closes
+  // The update's last entry follows its last message.
+  std::vector<std::string> log;
+  WaitUntil([&] {
+    log = filters::testing::FileLines(FilterLogPath());
+    return !log.empty() && log.back().find(" filter update finished (user)") != std::string::npos;
+  });
   std::printf("hgpanel update: %s\nfilter files in %s\nfiltlog.txt:\n", last.c_str(), filterDir.c_str());
-  std::ifstream log(FilterLogPath());
-  for (std::string line; std::getline(log, line);) std::printf("  %s\n", line.c_str());
+  for (const std::string& line : log) std::printf("  %s\n", line.c_str());
   return last.rfind("Your filters have been updated.", 0) == 0;
 }
 

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 
 #include "console/filters/LineFile.h"
