@@ -18,9 +18,13 @@ OUT="$ROOT/build/main-job"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 source scripts/wine-env.sh
-trap wine_stop_all EXIT
+# The local update server for hgpanel's filter update.
+SERVERS="$ROOT/console/filters/testing/servers.sh"
+"$SERVERS" start "$OUT/servers"
+trap '"$SERVERS" stop "$OUT/servers"; wine_stop_all' EXIT
 wine_ready desktop
-E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" wine build/windows/tests/e2e/main_job.exe | tr -d '\r'
+HG_SERVERS_DIR="$OUT/servers" E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" \
+  wine build/windows/tests/e2e/main_job.exe | tr -d '\r'
 
 # tunepress's disc read back by an independent tool: every track bchunk finds must be the PCM
 # of its MP3 as tunepress decodes it, cut or padded to whole seconds.
@@ -45,6 +49,7 @@ ls -1 "$OUT"
 
 if [ "$OPEN" = 1 ] && [ -n "$PERSON_DISPLAY" ]; then
   wine_stop_all
+  "$SERVERS" stop "$OUT/servers"
   trap - EXIT
   export WINEPREFIX="$WINE_ROOT/desktop" DISPLAY="$PERSON_DISPLAY"
   wine build/windows/console/hgpanel.exe &
