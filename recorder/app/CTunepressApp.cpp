@@ -43,6 +43,7 @@ int CTunepressApp::InitInstance(const char* commandLine) {
   }
 
   CTunepressDlg dialog(trackList_, recorder_.get(), recorder_ ? &aspi_ : nullptr, programDirectory_);
+  dialog.EnableSplash(splash_);
   dialog.DoModal(nullptr);
 
   device::StopDevices(autorun_, aspi_, devices);

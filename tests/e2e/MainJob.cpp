@@ -53,7 +53,7 @@ bool RecordWithTunepress() {
   TunepressFolder folder(ScreenshotDir() + "\\tunepress-disc", Recorder("speed = 6\n"));
   RunningProgram program(folder.Program(), "", folder.Dir());
   Control main = program.WaitForWindow("Tunepress 1.04");
-  if (!main) return false;
+  if (!main || !WaitPastSplash("tunepress-splash")) return false;
   for (int round = 0; round < kRounds; ++round) {
     if (!InsertSamples(main)) return false;
   }

@@ -22,6 +22,12 @@ std::string Recorder(const std::string& more) {
   return "[device 0:1]\ntype = 5\nvendor = TESTBED\nproduct = CDR-EMU\nrevision = 1.00\n" + more;
 }
 
+bool WaitPastSplash(const std::string& screenshot) {
+  Control splash{FindWindowA("TunepressSplash", nullptr)};
+  if (splash && !screenshot.empty()) Screenshot(splash, screenshot);
+  return WaitUntil([&] { return !FindWindowA("TunepressSplash", nullptr); }, 5s);
+}
+
 bool InsertSamples(Control main) {
   RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
   const int before = list.Count();

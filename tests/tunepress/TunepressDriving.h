@@ -14,6 +14,9 @@ using namespace std::chrono_literals;
 // `more` adds keys to its section.
 std::string Recorder(const std::string& more);
 
+// Waits for the splash window that opens with the main dialog to close by itself, taking a
+// screenshot of it first when `screenshot` names one; false when it does not close.
+bool WaitPastSplash(const std::string& screenshot = "");
 // Adds the three sample files through the open dialog; false when the rows do not come.
 bool InsertSamples(e2e::Control main);
 // Opens the record dialog from the main dialog.

@@ -53,9 +53,11 @@ std::string ClosedLine(const audio::TrackList& tracks) {
 class Tunepress : public testing::Test {
  protected:
   // Starts the program in `folder` and waits for its main dialog.
-  Control Start(const TunepressFolder& folder) {
+  Control Start(const TunepressFolder& folder, const std::string& splashScreenshot = "") {
     program_ = std::make_unique<RunningProgram>(folder.Program(), "", folder.Dir());
-    return program_->WaitForWindow("Tunepress 1.04");
+    Control main = program_->WaitForWindow("Tunepress 1.04");
+    EXPECT_TRUE(WaitPastSplash(splashScreenshot));
+    return main;
   }
   void InsertSamples(Control main) { ASSERT_TRUE(tunepress_e2e::InsertSamples(main)); }
   // Moves the last of three rows up through the pop-up menu opened on its path column.
@@ -83,7 +85,7 @@ class Tunepress : public testing::Test {
 };
 TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   TunepressFolder folder(RunFolder("no-aspi"), "");
-  Control main = Start(folder);
+  Control main = Start(folder, "tunepress-splash");
   ASSERT_TRUE(main);
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
   EXPECT_EQ(Text(FindById(main, IDC_TOTALS)), "0 songs, total time: 00:00");
