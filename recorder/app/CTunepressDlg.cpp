@@ -8,6 +8,7 @@
 #include "recorder/app/CAboutDlg.h"
 #include "recorder/app/CRecordDlg.h"
 #include "recorder/app/CSplashWnd.h"
+#include "recorder/app/CTipDlg.h"
 #include "recorder/app/resource.h"
 #include "recorder/audio/Mp3Source.h"
 #include "recorder/audio/TrackList.h"
@@ -148,6 +149,11 @@ bool CTunepressDlg::OnCommand(int id, int code, HWND control) {
     case IDC_HELP_BUTTON:
       OpenHelp();
       return true;
+    case ID_TIP_OF_THE_DAY: {
+      CTipDlg tip(programDirectory_);
+      tip.DoModal(Handle());
+      return true;
+    }
   }
   return dlg::Dialog::OnCommand(id, code, control);
 }

@@ -117,13 +117,7 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   EXPECT_FALSE(Screenshot(main, "tunepress-play-list").empty());
 
   // The system menu's entry opens the about box.
-  PostMessageA(main.hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-  Control about = program_->WaitForWindow("About Tunepress");
-  ASSERT_TRUE(about);
-  EXPECT_EQ(Text(FindById(about, IDC_ABOUT_LINK)), "Visit the Tunepress web page");
-  EXPECT_FALSE(Screenshot(about, "tunepress-about").empty());
-  Click(FindById(about, IDOK));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about.hwnd); }));
+  EXPECT_TRUE(ShowAboutBox(*program_, main, "tunepress-about"));
   ExitProgram(main);
 }
 
@@ -225,10 +219,15 @@ TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
   }
 }
 
+// Also the first start: the tip of the day comes before the main dialog.
 TEST_F(Tunepress, WithoutAspiRecordingIsNotOffered) {
   TunepressFolder folder(RunFolder("no-aspi-record"), "");
-  Control main = Start(folder);
+  DeleteFileA(folder.Path("tunepress.ini").c_str());
+  program_ = std::make_unique<RunningProgram>(folder.Program(), "", folder.Dir());
+  ASSERT_TRUE(CloseStartupTip(*program_, "tunepress-tip"));
+  Control main = program_->WaitForWindow("Tunepress 1.04");
   ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitPastSplash());
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
   InsertSamples(main);
   EXPECT_FALSE(IsEnabled(FindById(main, IDC_RECORD)));
