@@ -1,6 +1,6 @@
 #!/bin/bash
 # The main job: sets up, builds, and runs both programs end to end on embedded defaults,
-# then prints where the results and the screenshots are.
+# builds both setup programs, then prints where the results, the screenshots and the setups are.
 #   --open   afterwards, opens both programs on $DISPLAY for a person to use
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,7 +11,7 @@ PERSON_DISPLAY="${DISPLAY:-}"
 
 bash scripts/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target hgpanel tunepress main_job
+cmake --build --preset windows -j "$(nproc)" --target hgpanel tunepress main_job hgpanel_setup tunepress_setup
 
 OUT="$ROOT/build/main-job"
 rm -rf "$OUT"
@@ -24,6 +24,12 @@ E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" wine build/windows/t
 echo
 echo "Results and screenshots: $OUT"
 ls -1 "$OUT"
+
+echo
+echo "Setup programs:"
+for setup in build/windows/packaging/hgpanel-setup.exe build/windows/packaging/tunepress-setup.exe; do
+  printf '  %s  %s bytes\n' "$ROOT/$setup" "$(stat -c %s "$setup")"
+done
 
 if [ "$OPEN" = 1 ] && [ -n "$PERSON_DISPLAY" ]; then
   wine_stop_all
