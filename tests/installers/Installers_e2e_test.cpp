@@ -237,7 +237,7 @@ TEST(SetupPages, TunepressSetupAndUninstallerShowEachPage) {
 TEST(SetupPages, HgpanelSetupShowsEachPageAndStartsTheConsole) {
   const std::string product = "Hearthguard 99 " + ProductVersion(e2e::BuiltProgram("console/hgpanel.exe"));
   {
-    e2e::RunningProgram setup(SetupProgram("hgpanel-setup.exe"));
+    e2e::RunningProgram setup(SetupProgram("hgpanel-setup.exe"), "/GOTFROM=magazine-cd");
     e2e::Control wizard = setup.WaitForWindow(product + " Setup");
     ASSERT_TRUE(wizard);
     Page(wizard, "Welcome to " + product + " Setup", "hgpanel-setup-1-welcome", "&Install");
@@ -246,6 +246,7 @@ TEST(SetupPages, HgpanelSetupShowsEachPageAndStartsTheConsole) {
     Page(wizard, "Completing " + product + " Setup", "hgpanel-setup-3-finish", "&Finish");
     ASSERT_TRUE(setup.WaitForExit());
   }
+  EXPECT_EQ(RegText(HKEY_CURRENT_USER, kUserKey, "GotFrom"), "magazine-cd");
   // The finish page started the installed console.
   HWND main = WaitForTopWindow("Hearthguard 99");
   ASSERT_TRUE(main);
