@@ -52,6 +52,7 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
