@@ -20,6 +20,8 @@ const char kNetKey[] = "System\\CurrentControlSet\\control\\SecurityProviders\\N
 const char kSecretKey[] = "System\\CurrentControlSet\\control\\SecurityProviders\\NetSet\\MSwcf";
 const char kUserKey[] = "Software\\Fernleaf\\Hearthguard 97";
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// A program's first start in a new prefix is a cold one, on a machine that other tests share.
+constexpr auto kStartWait = std::chrono::seconds(30);
 const char kTunepressUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tunepress";
 
 std::string SetupProgram(const char* name) { return e2e::BuiltProgram(std::string("packaging/") + name); }
@@ -127,12 +129,12 @@ TEST(HgpanelSetup, InstallsSilentlyWhatTheConsolesUninstallThenRemoves) {
   // The installed console starts, and its own Uninstall command takes the installation away.
   {
     e2e::RunningProgram console(win + "\\hgpanel.exe", "", win);
-    e2e::Control main = console.WaitForWindow("Hearthguard 99*");
+    e2e::Control main = console.WaitForWindow("Hearthguard 99*", kStartWait);
     ASSERT_TRUE(main) << "no main window";
     EXPECT_FALSE(e2e::Screenshot(main, "installed-hgpanel").empty());
     ChooseUninstall(main);
-    ASSERT_TRUE(e2e::AnswerMessageBox(e2e::WaitForMessageBox("", e2e::kDefaultWait), IDYES));
-    ASSERT_TRUE(e2e::AnswerMessageBox(e2e::WaitForMessageBox("", e2e::kDefaultWait), IDOK));
+    ASSERT_TRUE(e2e::AnswerMessageBox(e2e::WaitForMessageBox("", kStartWait), IDYES));
+    ASSERT_TRUE(e2e::AnswerMessageBox(e2e::WaitForMessageBox("", kStartWait), IDOK));
     e2e::MessageBoxSeen done = e2e::WaitForMessageBox("Hearthguard Message", std::chrono::seconds(30));
     EXPECT_EQ(done.text.rfind("YOU MUST RESTART WINDOWS", 0), 0u) << done.text;
     ASSERT_TRUE(e2e::AnswerMessageBox(done, IDOK));
@@ -190,7 +192,7 @@ TEST(TunepressSetup, InstallsSilentlyAndItsUninstallerLeavesNothingBehind) {
   // Started as its shortcut starts it, it shows its main window.
   {
     e2e::RunningProgram program(link.target, "", link.workingDir);
-    e2e::Control main = program.WaitForWindow("Tunepress*");
+    e2e::Control main = program.WaitForWindow("Tunepress*", kStartWait);
     ASSERT_TRUE(main) << "no main window";
     EXPECT_FALSE(e2e::Screenshot(main, "installed-tunepress").empty());
     EXPECT_TRUE(program.Close(main));
@@ -212,7 +214,7 @@ TEST(SetupPages, TunepressSetupAndUninstallerShowEachPage) {
   const std::string product = "Tunepress " + version;
   {
     e2e::RunningProgram setup(SetupProgram("tunepress-setup.exe"));
-    e2e::Control wizard = setup.WaitForWindow(product + " Setup");
+    e2e::Control wizard = setup.WaitForWindow(product + " Setup", kStartWait);
     ASSERT_TRUE(wizard);
     Page(wizard, "Welcome to " + product + " Setup", "tunepress-setup-1-welcome", "&Next >");
     Page(wizard, "Choose Install Location", "tunepress-setup-2-folder", "&Install");
@@ -238,7 +240,7 @@ TEST(SetupPages, HgpanelSetupShowsEachPageAndStartsTheConsole) {
   const std::string product = "Hearthguard 99 " + ProductVersion(e2e::BuiltProgram("console/hgpanel.exe"));
   {
     e2e::RunningProgram setup(SetupProgram("hgpanel-setup.exe"), "/GOTFROM=magazine-cd");
-    e2e::Control wizard = setup.WaitForWindow(product + " Setup");
+    e2e::Control wizard = setup.WaitForWindow(product + " Setup", kStartWait);
     ASSERT_TRUE(wizard);
     Page(wizard, "Welcome to " + product + " Setup", "hgpanel-setup-1-welcome", "&Install");
     Page(wizard, "Installation Complete", "hgpanel-setup-2-installed", "&Next >");
