@@ -89,6 +89,7 @@ Section "Uninstall"
   !if /FileExists "${HELP_FILE}"
     Delete "$INSTDIR\tunepress.hlp"
   !endif
+  Delete "$INSTDIR\tunepress.ini"  ; the program's own settings, written when it runs
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"  ; only when empty: the user's own files stay
   Delete "${SHORTCUT_FOLDER}\Tunepress.lnk"

@@ -192,6 +192,10 @@ TEST(TunepressSetup, InstallsSilentlyAndItsUninstallerLeavesNothingBehind) {
   // Started as its shortcut starts it, it shows its main window.
   {
     e2e::RunningProgram program(link.target, "", link.workingDir);
+    // A first start with the installed tips shows the tip of the day before the main dialog.
+    e2e::Control tip = program.WaitForWindow("Tip of the Day", kStartWait);
+    ASSERT_TRUE(tip) << "no tip of the day";
+    e2e::Click(e2e::FindById(tip, IDOK));
     e2e::Control main = program.WaitForWindow("Tunepress*", kStartWait);
     ASSERT_TRUE(main) << "no main window";
     EXPECT_FALSE(e2e::Screenshot(main, "installed-tunepress").empty());
