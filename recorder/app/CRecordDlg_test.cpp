@@ -282,11 +282,10 @@ TEST_F(RecordDialogSession, RunsTheWholeDiscAndEjectsIt) {
   wsprintfA(writing, "Writing track %d, total %02d%% done.", dialog.currentTrack + 1, dialog.progress / 10);
   EXPECT_EQ(Text(IDC_STATUS), writing);
   ASSERT_TRUE(CycleUntil([&] { return dialog.progress == 1000; }));
-  // Past the last track the line keeps what it said.
-  EXPECT_EQ(dialog.currentTrack, 2);
-  const std::string last = Text(IDC_STATUS);
+  // The line names the track the drive is writing, the last one at the end.
+  EXPECT_EQ(dialog.currentTrack, 1);
   dialog.RefreshStatus();
-  EXPECT_EQ(Text(IDC_STATUS), last);
+  EXPECT_EQ(Text(IDC_STATUS), "Writing track 2, total 100% done.");
   ASSERT_TRUE(CycleUntil([&] { return dialog.state == CRecordDlg::kIdle; }));
   EXPECT_EQ(phases, (std::set<int>{0, 1, 2, 3}));
   // 90 seconds of audio after the 2-second pre-gap, then the close and the release.

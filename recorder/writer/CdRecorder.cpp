@@ -399,13 +399,24 @@ void CdRecorder::WriteNextSlot(int& state, int& progress, int& currentTrack) {
   }
   int length = 0;
   const uint8_t* data = TakeSlot(length);
+  // The decoder runs up to a whole ring ahead of the drive, so the track shown is the one that
+  // holds the sectors being written, not the one being decoded.
+  currentTrack = TrackAt(currentLba);
   if (WriteSectors(currentLba, data, length / kSectorSize) != 0) {
     ShowWriteFailure();
     state = kClose;
     return;
   }
   if (trackList->totalSeconds > 0) progress = currentLba * 1000 / 75 / trackList->totalSeconds;
-  currentTrack = trackList->cursor;
+}
+
+int CdRecorder::TrackAt(int lba) const {
+  int end = 0;
+  for (int i = 0; i < trackList->count; ++i) {
+    end += trackList->trackSeconds[i] * 75;
+    if (lba < end) return i;
+  }
+  return trackList->count - 1;
 }
 
 }  // namespace writer

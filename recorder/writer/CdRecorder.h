@@ -139,6 +139,8 @@ class CdRecorder {
  private:
   int Issue(const device::Cdb& cdb, device::Direction direction, const void* data, int length, bool async);
   void WriteNextSlot(int& state, int& progress, int& currentTrack);
+  // Index of the track that holds program-area address `lba`.
+  int TrackAt(int lba) const;
 };
 
 }  // namespace writer

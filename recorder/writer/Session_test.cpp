@@ -60,6 +60,9 @@ class SessionTest : public testing::Test {
     recorder->Step(state, progress, phase, stopFlag, currentTrack);
     states.push_back(state);
     phases.push_back(phase);
+    if (state == CdRecorder::kData && (shownTracks.empty() || shownTracks.back() != currentTrack)) {
+      shownTracks.push_back(currentTrack);
+    }
   }
   // Steps until `until` is reached (or the session is over); false when it never was.
   bool StepUntil(int until, int bound = 100000) {
@@ -83,6 +86,7 @@ class SessionTest : public testing::Test {
   std::unique_ptr<CdRecorder> recorder;
   int state = 0, progress = 0, phase = 0, stopFlag = 0, currentTrack = 0;
   std::vector<int> states, phases;
+  std::vector<int> shownTracks;  // currentTrack as it changed during the data phase
 };
 
 struct ClassCase {
@@ -104,6 +108,8 @@ TEST_F(SessionTest, EachClassWritesTheWholeDiscInOrderAndCloses) {
     SCOPED_TRACE(c.name);
     device.sent.clear();
     states.clear();
+    shownTracks.clear();
+    currentTrack = 0;
     progress = 0;
     stopFlag = 0;
     Use(c.kind, {3, 2});
@@ -111,7 +117,8 @@ TEST_F(SessionTest, EachClassWritesTheWholeDiscInOrderAndCloses) {
     EXPECT_TRUE(trace.texts.empty());
     EXPECT_EQ(stopFlag, 1);
     EXPECT_EQ(progress, 1000);
-    EXPECT_EQ(currentTrack, 2);
+    // The whole list is decoded long before the drive gets there; the track shown follows the drive.
+    EXPECT_EQ(shownTracks, (std::vector<int>{0, 1}));
     EXPECT_EQ(device.startedWhilePending, 0);
 
     // From 2: the ring fills (19), lead-in (3), data (4), close (5, 18), 99.
