@@ -1,5 +1,6 @@
 #include "console/mail/MessageWriter.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "console/mail/Base64.h"
@@ -110,7 +111,10 @@ void AppendAttachment(std::string& out, const Attachment& attachment) {
 
 std::string Recipients(const std::vector<std::string>& recipients) {
   std::string list;
-  for (const std::string& r : recipients) list += (list.empty() ? "" : ", ") + HeaderText(r);
+  for (const std::string& r : recipients) {
+    if (!list.empty()) list += ", ";
+    list += HeaderText(r);
+  }
   return list;
 }
 
@@ -139,6 +143,18 @@ std::string WriteMessage(const MailMessage& message, const MessageStamp& stamp) 
   }
   out += "\r\n--" + boundary + "--\r\n";
   return out;
+}
+
+std::string MailDate(const CivilStamp& t, long offsetMinutes) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const long offset = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[(t.weekday % 7 + 7) % 7], t.day,
+                kMonths[(t.month + 11) % 12], t.year, t.hour, t.minute, t.second, offsetMinutes < 0 ? '-' : '+',
+                offset / 60, offset % 60);
+  return text;
 }
 
 std::string DotStuff(std::string_view message) {

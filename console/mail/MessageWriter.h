@@ -19,6 +19,13 @@ struct MessageStamp {
 // quoted-printable, labelled windows-1252 when it holds 8-bit bytes. Attachments go base64.
 std::string WriteMessage(const MailMessage& message, const MessageStamp& stamp);
 
+struct CivilStamp {
+  int year, month, day, weekday;  // weekday 0 = Sunday
+  int hour, minute, second;
+};
+// RFC 5322 section 3.3: "Sun, 13 Dec 2026 04:30:00 +0100"; the offset is east of UTC.
+std::string MailDate(const CivilStamp& t, long offsetMinutes);
+
 // Every line that begins with "." gets a second one; ends with CRLF "." CRLF.
 std::string DotStuff(std::string_view message);
 

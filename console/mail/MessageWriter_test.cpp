@@ -93,6 +93,11 @@ TEST(MessageWriter, AttachmentsMakeAMultipartMessageWithBase64Parts) {
   EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
 }
 
+TEST(MessageWriter, DatesFollowTheInternetMessageFormat) {
+  EXPECT_EQ(MailDate({2026, 12, 13, 0, 4, 30, 5}, 60), "Sun, 13 Dec 2026 04:30:05 +0100");
+  EXPECT_EQ(MailDate({1999, 1, 2, 6, 23, 0, 0}, -330), "Sat, 2 Jan 1999 23:00:00 -0530");
+}
+
 TEST(Base64, EncodesTheStandardVectorsAndWrapsAt76) {
   const std::pair<std::string, std::string> vectors[] = {
       {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},

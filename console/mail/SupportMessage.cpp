@@ -74,7 +74,10 @@ std::string SwapUsedPercent(std::uint64_t pageFileBytes, std::uint64_t pageFileF
 
 std::string AdapterAddressText(const std::array<std::uint8_t, 6>& address) {
   std::string text;
-  for (const std::uint8_t b : address) text += (text.empty() ? "" : ".") + std::to_string(b);
+  for (const std::uint8_t b : address) {
+    if (!text.empty()) text += '.';
+    text += std::to_string(b);
+  }
   return text;
 }
 

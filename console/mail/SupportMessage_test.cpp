@@ -110,7 +110,9 @@ TEST(SupportBody, SwapUseIsRoundedToWholeKilobytes) {
 TEST(SettingsFields, NeitherSetSendsAPassword) {
   for (const bool winsock2 : {true, false}) {
     for (const SettingField& f : SettingsFields(winsock2)) {
-      if (f.name == "EMP" || f.name == "EMM") EXPECT_EQ(f.kind, SettingKind::SecretIsSet);
+      if (f.name == "EMP" || f.name == "EMM") {
+        EXPECT_EQ(f.kind, SettingKind::SecretIsSet);
+      }
     }
   }
 }
