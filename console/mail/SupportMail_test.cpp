@@ -15,7 +15,9 @@
 #include "console/mail/SmtpClient.h"
 #include "console/mail/SupportMessage.h"
 #include "console/mail/SupportReport.h"
+#include "console/mail/SupportMailRun.h"
 #include "console/mail/SupportSender.h"
+#include "console/mail/testing/RecordedWindows.h"
 #include "console/mail/testing/SmtpSink.h"
 #include "console/testdata/ConsoleFixture.h"
 
@@ -235,30 +237,52 @@ TEST_F(SupportMail, FallsBackToHeloForAnOldServer) {
   EXPECT_EQ(sink->Received().back().fromAddr, "parent@example.org");
 }
 
-TEST_F(SupportMail, EveryFailingStageKeepsTheFilesAndReportsTheError) {
+const std::vector<std::string> kDiagnostics = {"filtlog.txt", "RegNet98.txt", "RegNet.txt", "RegRun.txt", "StartUp.txt"};
+
+TEST_F(SupportMail, EveryFailingStageTellsTheUserAndKeepsTheFiles) {
   settings::WriteSecret("EMA", "parent@example.org");
-  const MailMessage message = BuildSupportMessage({});
+  SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
   for (const char* behaviour : {"refused", "mail", "rcpt", "data", "drop", "stall"}) {
-    for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt", "RegRun.txt", "StartUp.txt"})
-      WriteFile(WinFile(name), "x");
-    RecordedEvents events;
-    EXPECT_FALSE(Send(message, behaviour, events)) << behaviour;
-    ASSERT_EQ(events.errors.size(), 1u) << behaviour;
-    EXPECT_FALSE(events.errors[0].empty());
-    EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), "closed"), 0) << behaviour;
-    for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt", "RegRun.txt", "StartUp.txt"})
-      EXPECT_TRUE(probes::FileIsPresent(WinFile(name))) << behaviour << " " << name;
+    for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
+    SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port(behaviour));
+    testing::RecordedWindows windows;
+    windows.service = "Office line";
+    EXPECT_FALSE(RunSupportMail({}, windows, 2s)) << behaviour;
+    EXPECT_EQ(windows.errors, Lines{"Your message could not be sent."}) << behaviour;
+    EXPECT_EQ(windows.message, "Error sending message.");
+    ASSERT_EQ(windows.log.size(), 1u) << behaviour;
+    EXPECT_EQ(windows.log[0].rfind(" SMTP Error: ", 0), 0u) << windows.log[0];
+    EXPECT_EQ(windows.calls, (Lines{"disable", "show Message Progress", "dial", "hang up", "enable", "close"}));
+    for (const std::string& name : kDiagnostics) EXPECT_TRUE(probes::FileIsPresent(WinFile(name))) << behaviour << " " << name;
   }
 }
 
-TEST_F(SupportMail, SuccessDeletesExactlyTheFilesThatWentOut) {
+TEST_F(SupportMail, ASentMessageThanksTheUserAndDeletesExactlyTheFilesThatWentOut) {
   settings::WriteSecret("EMA", "parent@example.org");
-  for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt", "RegRun.txt", "StartUp.txt"})
-    WriteFile(WinFile(name), "x");
-  RecordedEvents events;
-  ASSERT_TRUE(Send(BuildSupportMessage({}), "ok", events));
-  for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt"}) EXPECT_FALSE(probes::FileIsPresent(WinFile(name))) << name;
+  SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+  SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port("ok"));
+  for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
+  testing::RecordedWindows windows;
+  ASSERT_TRUE(RunSupportMail({}, windows, 2s));
+  EXPECT_EQ(windows.message, "Message sent successfully. Thank you!");
+  EXPECT_TRUE(windows.errors.empty());
+  EXPECT_EQ(windows.statuses, (Lines{"Connecting...", "Opening connection...", "Preparing message...", "Sending message...",
+                                     "Transmitting Message... Please wait.", "Closing connection...", "Message sent."}));
+  EXPECT_EQ(windows.calls, (Lines{"disable", "show Message Progress", "enable", "close"}));
+  for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt"})
+    EXPECT_FALSE(probes::FileIsPresent(WinFile(name))) << name;
   for (const char* name : {"RegRun.txt", "StartUp.txt"}) EXPECT_TRUE(probes::FileIsPresent(WinFile(name))) << name;
+}
+
+TEST_F(SupportMail, CancelEndsAStalledSend) {
+  settings::WriteSecret("EMA", "parent@example.org");
+  SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+  SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port("stall"));
+  testing::RecordedWindows windows;
+  windows.cancel = true;
+  EXPECT_FALSE(RunSupportMail({}, windows, std::chrono::minutes(10)));
+  ASSERT_EQ(windows.log.size(), 1u);
+  EXPECT_EQ(windows.log[0], " SMTP Error: Cancelled by the user");
 }
 
 }  // namespace
