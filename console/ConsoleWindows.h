@@ -10,6 +10,7 @@
 #include "console/TLogin.h"
 #include "console/TMain.h"
 #include "console/TStatDialog.h"
+#include "console/mail/TSendMail.h"
 
 namespace console {
 

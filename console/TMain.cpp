@@ -11,6 +11,7 @@
 #include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
 #include "console/WindowPlace.h"
+#include "console/mail/MailWindows.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
 
@@ -154,7 +155,7 @@ void TMain::BuildMenu() {
   FilterFilesItem = MainMenu1.AddItem("Filter Files", inert);
   BlockingItem = MainMenu1.AddItem("Blocking", inert);
   MainMenu1.AddPopup("&Tools");
-  SupportItem = MainMenu1.AddItem("On-line Technical Support", inert);
+  SupportItem = MainMenu1.AddItem("On-line Technical Support", [this] { T2Click(); });
   SnooperItem = MainMenu1.AddItem("System Snooper", inert);
   MainMenu1.AddPopup("&Help");
   TopicsItem = MainMenu1.AddItem("Topics", [this] { HelpTopicsClick(); });
@@ -375,6 +376,8 @@ void TMain::ExitBtnClick() {
 }
 
 void TMain::AboutClick() { windows_.about->ShowModal(); }
+
+void TMain::T2Click() { SendSupportRequest(windows_); }
 
 void TMain::ExitItemClick() { Close(); }
 

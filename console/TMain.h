@@ -57,6 +57,7 @@ class TMain : public ui::Form {
   void HelpTopicsClick();
   void ExitBtnClick();
   void AboutClick();
+  void T2Click();  // "On-line Technical Support"
   void ExitItemClick();
 
   void DisableControls();

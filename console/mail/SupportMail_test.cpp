@@ -19,7 +19,7 @@
 #include "console/mail/SupportSender.h"
 #include "console/mail/testing/RecordedWindows.h"
 #include "console/mail/testing/SmtpSink.h"
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace mail {
 namespace {
@@ -76,9 +76,9 @@ bool ContainsRun(const Lines& all, const Lines& wanted) {
   return std::search(all.begin(), all.end(), wanted.begin(), wanted.end()) != all.end();
 }
 
-class SupportMail : public testbed::ConsoleFixture {
+class SupportMail : public console::testing::ConsoleFixture {
  protected:
-  static void SetUpTestSuite() { sink = std::make_unique<testing::SmtpSink>(); }
+  static void SetUpTestSuite() { sink = std::make_unique<mail::testing::SmtpSink>(); }
   static void TearDownTestSuite() { sink.reset(); }
 
   void SetUp() override {
@@ -96,10 +96,10 @@ class SupportMail : public testbed::ConsoleFixture {
     return SendSupportMail(client, message);
   }
 
-  static std::unique_ptr<testing::SmtpSink> sink;
+  static std::unique_ptr<mail::testing::SmtpSink> sink;
 };
 
-std::unique_ptr<testing::SmtpSink> SupportMail::sink;
+std::unique_ptr<mail::testing::SmtpSink> SupportMail::sink;
 
 TEST_F(SupportMail, DiagnosticFilesDumpEveryValueOfEachKey) {
   SetRaw(settings::kNet98Key, "Bin", REG_BINARY, std::string("\x00\x7F\xAB", 3));
@@ -175,7 +175,7 @@ TEST_P(SupportReportSent, PythonReadsBackEveryLineAndAttachment) {
   RecordedEvents events;
   ASSERT_TRUE(Send(message, "ok", events)) << (events.errors.empty() ? "" : events.errors[0]);
   ASSERT_TRUE(sink->WaitForMessages(before + 1));
-  const testing::ReceivedMail got = sink->Received().back();
+  const mail::testing::ReceivedMail got = sink->Received().back();
 
   const std::string to = c.mailTo == 1 ? kSiteListAddress : kSupportAddress;
   EXPECT_EQ(got.rcpt, Lines{to});
@@ -245,7 +245,7 @@ TEST_F(SupportMail, EveryFailingStageTellsTheUserAndKeepsTheFiles) {
   for (const char* behaviour : {"refused", "mail", "rcpt", "data", "drop", "stall"}) {
     for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
     SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port(behaviour));
-    testing::RecordedWindows windows;
+    mail::testing::RecordedWindows windows;
     windows.service = "Office line";
     EXPECT_FALSE(RunSupportMail({}, windows, 2s)) << behaviour;
     EXPECT_EQ(windows.errors, Lines{"Your message could not be sent."}) << behaviour;
@@ -262,7 +262,7 @@ TEST_F(SupportMail, ASentMessageThanksTheUserAndDeletesExactlyTheFilesThatWentOu
   SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
   SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port("ok"));
   for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
-  testing::RecordedWindows windows;
+  mail::testing::RecordedWindows windows;
   ASSERT_TRUE(RunSupportMail({}, windows, 2s));
   EXPECT_EQ(windows.message, "Message sent successfully. Thank you!");
   EXPECT_TRUE(windows.errors.empty());
@@ -278,7 +278,7 @@ TEST_F(SupportMail, CancelEndsAStalledSend) {
   settings::WriteSecret("EMA", "parent@example.org");
   SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
   SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port("stall"));
-  testing::RecordedWindows windows;
+  mail::testing::RecordedWindows windows;
   windows.cancel = true;
   EXPECT_FALSE(RunSupportMail({}, windows, std::chrono::minutes(10)));
   ASSERT_EQ(windows.log.size(), 1u);
