@@ -26,7 +26,8 @@ class SmtpSink {
 
   bool Ready() const { return !ports_.empty(); }
   // Port of a behaviour: "ok", "helo" (refuses EHLO), "mail", "rcpt", "data" (5xx there),
-  // "drop" (closes at MAIL), "stall" (silent at MAIL), "refused" (nobody listens).
+  // "drop" (closes at MAIL), "stall" (silent at MAIL), "refused" (nobody listens), "slow"
+  // (accepts after a pause, so that a sender's progress stays on screen for a moment).
   unsigned short Port(const std::string& behaviour) const;
   // Messages accepted so far, in order.
   std::vector<ReceivedMail> Received() const;

@@ -63,6 +63,8 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.refuse == "data":
             return "554 5.6.0 message refused"
+        if self.refuse == "slow":  # keeps a sender's progress on screen for a moment
+            await asyncio.sleep(1.5)
         global received
         received += 1
         write_atomically("msg-%d.txt" % received, summary(envelope))
@@ -105,6 +107,7 @@ async def main():
         "mail": await loop.create_server(lambda: SMTP(Handler("mail")), "127.0.0.1", 0),
         "rcpt": await loop.create_server(lambda: SMTP(Handler("rcpt")), "127.0.0.1", 0),
         "data": await loop.create_server(lambda: SMTP(Handler("data")), "127.0.0.1", 0),
+        "slow": await loop.create_server(lambda: SMTP(Handler("slow")), "127.0.0.1", 0),
         "drop": await asyncio.start_server(lambda r, w: raw_server("drop", r, w), "127.0.0.1", 0),
         "stall": await asyncio.start_server(lambda r, w: raw_server("stall", r, w), "127.0.0.1", 0),
     }

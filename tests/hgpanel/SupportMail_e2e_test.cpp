@@ -1,0 +1,85 @@
+// The support request through the real hgpanel.exe on the desktop: the main window's menu, the
+// send dialog, the progress dialog and the message as aiosmtpd on loopback received it.
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+
+#include "console/SettingsStore.h"
+#include "console/mail/SupportMessage.h"
+#include "console/mail/testing/SmtpSink.h"
+#include "tests/e2e/E2eDriver.h"
+
+namespace e2e {
+namespace {
+
+const char kProviders[] = "System\\CurrentControlSet\\control\\SecurityProviders";
+
+void ClearRegistry() {
+  for (const char* sub : {"\\Net98", "\\Net", "\\NetSet"})
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kProviders) + sub).c_str());
+  SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Fernleaf");
+}
+
+class SupportMailE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRegistry();
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "hgpanel_mail_e2e_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    exe_ = folder_ + "\\hgpanel_mail_e2e.exe";
+    ASSERT_TRUE(CopyFileA(BuiltProgram("console/hgpanel.exe").c_str(), exe_.c_str(), FALSE));
+  }
+  void TearDown() override {
+    ClearRegistry();
+    DeleteFileA(exe_.c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+  std::string folder_, exe_;
+};
+
+TEST_F(SupportMailE2e, AMessageWrittenInTheSendDialogReachesTheMailServer) {
+  mail::testing::SmtpSink sink;
+  ASSERT_TRUE(sink.Ready());
+  settings::WriteSecret("EMA", "parent@example.org");
+  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", static_cast<int>(sink.Port("slow")));
+
+  RunningProgram program(exe_);
+  Control main = program.WaitForWindow("Hearthguard 99*");
+  ASSERT_TRUE(main);
+  // Tools, then its first item, "On-line Technical Support", as a person would with the keyboard.
+  SetForegroundWindow(main.hwnd);
+  PressKey('T', {VK_MENU});
+  PressKey(VK_RETURN);
+
+  Control dialog = program.WaitForWindow("Send Message To Fernleaf Software");
+  ASSERT_TRUE(dialog);
+  Control memo = FindByClass(dialog, "Edit");
+  Type(memo, "The filter blocks my bank.\n.A line that begins with a dot");
+  Control browser = FindByClass(dialog, "ComboBox", 1);
+  Type(browser, "Other browser not listed");
+  EXPECT_TRUE(WaitUntil([&] { return Text(browser) == "Other browser not listed"; }));
+  EXPECT_FALSE(Screenshot(dialog, "hgpanel-send-mail").empty());
+  Click(FindByText(dialog, "Send", "Button"));
+
+  Control progress = program.WaitForWindow("Message Progress");
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(Screenshot(progress, "hgpanel-mail-progress").empty());
+  ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(FindByText(main, "Message sent successfully. Thank you!")); }));
+  EXPECT_FALSE(IsVisible(progress));
+  EXPECT_FALSE(Screenshot(main, "hgpanel-mail-sent").empty());
+
+  ASSERT_TRUE(sink.WaitForMessages(1));
+  const mail::testing::ReceivedMail got = sink.Received()[0];
+  EXPECT_EQ(got.rcpt, std::vector<std::string>{mail::kSupportAddress});
+  EXPECT_EQ(got.fromAddr, "parent@example.org");
+  ASSERT_GE(got.body.size(), 3u);
+  EXPECT_EQ(got.body[0], "The filter blocks my bank.");
+  EXPECT_EQ(got.body[1], ".A line that begins with a dot");
+  EXPECT_TRUE(program.Close(main));
+}
+
+}  // namespace
+}  // namespace e2e
