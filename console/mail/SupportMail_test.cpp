@@ -133,6 +133,7 @@ TEST_F(SupportMail, DiagnosticFilesDumpEveryValueOfEachKey) {
 struct ReportCase {
   bool winsock2;
   int mailTo;
+  Lines blockEntries;  // the block list file's entries; the allow list file is empty
   Lines settingsBlock;
 };
 
@@ -151,7 +152,7 @@ TEST_P(SupportReportSent, PythonReadsBackEveryLineAndAttachment) {
   SetText(HKEY_CURRENT_USER, settings::kUserKey, "UserName", "Ann");
   SetText(HKEY_CURRENT_USER, settings::kUserKey, "GotFrom", "CD-ROM");
   const std::string blockList = SysDir() + "\\usrfil.dll";
-  WriteFile(blockList, EncipheredList({"[bad.example.com]", "[naughty phrase]"}));
+  WriteFile(blockList, EncipheredList(c.blockEntries));
   SetText(HKEY_LOCAL_MACHINE, engine, "PHR01", blockList);
   const std::string allowList = SysDir() + "\\usrgfil.dll";
   WriteFile(allowList, "");
@@ -202,9 +203,11 @@ TEST_P(SupportReportSent, PythonReadsBackEveryLineAndAttachment) {
   }
   EXPECT_TRUE(ContainsRun(got.body, settingsBlock)) << ::testing::PrintToString(got.body);
   EXPECT_TRUE(ContainsRun(got.body, {"Users browser: Microsoft Internet Explorer 4.x", " "}));
-  EXPECT_TRUE(ContainsRun(got.body, {"Gotfrom:  CD-ROM", " ", " ", "** Custom Bad Site List Contents **",
-                                     "  [bad.example.com]", "  [naughty phrase]", " ", " ",
-                                     "** Custom Good Site List Contents **", " ", " "}));
+  Lines lists = {"Gotfrom:  CD-ROM", " ", " ", "** Custom Bad Site List Contents **"};
+  for (const std::string& entry : c.blockEntries) lists.push_back("  " + entry);
+  lists.insert(lists.end(), {" ", " ", "** Custom Good Site List Contents **", " ", " "});
+  EXPECT_TRUE(ContainsRun(got.body, lists));
+  EXPECT_EQ(got.body.back(), " ");
   for (const std::string& line : got.body) EXPECT_EQ(line.find("secret-"), std::string::npos) << line;
 
   const std::vector<std::pair<std::string, std::string>> attachments = {{"hglsplog.txt", binary},
@@ -217,12 +220,12 @@ TEST_P(SupportReportSent, PythonReadsBackEveryLineAndAttachment) {
 INSTANTIATE_TEST_SUITE_P(
     EngineSets, SupportReportSent,
     ::testing::Values(
-        ReportCase{true, 0,
+        ReportCase{true, 0, {"[bad.example.com]", "[naughty phrase]"},
                    {"Active:   1", "Phrases:  0", "Log V:    0", "Visited:  0", "IgEMail:  0", "Ignore:   ",
                     "Deny:     ", "HgInit:  0", "NoDialup: 0", "DefPorts: ", "AdvPorts: ",
                     "Proxy:    proxy.example.com:8080", "SMTPPort: 2525", "E-Mail:   parent@example.org",
                     "SMTP:     ", "UserFile: ", "GoodFile: ", "Password: set", "Maint Pw: set"}},
-        ReportCase{false, 1,
+        ReportCase{false, 1, {},
                    {"Active:   1", "Phrases:  0", "Opt2:     0", "Opt3:     0", "Visited:  0", "GoodSite: 0",
                     "IgEMail:  0", "Ignore:   ", "Deny:     ", "HgInit:  0", "NoDialup: 0", "DefPorts: ",
                     "AdvPorts: ", "Proxy:    proxy.example.com:8080", "SMTPPort: 2525",
