@@ -140,20 +140,28 @@ TEST_F(SendMail, WithoutAnAddressTheOptionsOpenInsteadOfTheDialog) {
               probes::FileIsPresent(probes::WindowsDir() + "\\StartUp.txt"));
 }
 
-TEST_F(SendMail, TheMenuCommandSendsWhatTheUserWrote) {
+// The menu command against the test mail server of `behaviour`, the user writing `text`.
+class SupportCommand : public SendMail {
+ protected:
+  void SendThrough(const std::string& behaviour, const std::string& text) {
+    ASSERT_TRUE(sink.Ready());
+    settings::WriteSecret("EMA", "parent@example.org");
+    SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+    SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink.Port(behaviour));
+    onModal = [this, text](ui::Form& form) {
+      if (&form != dialog) return;
+      dialog->MessageText.SetText(text);
+      dialog->BrowserName.SetText("Other browser not listed");
+      dialog->SendBtnClick();
+    };
+    windows->main->T2Click();
+    EXPECT_EQ(modalForms, Lines{"TSendMail"});
+  }
   mail::testing::SmtpSink sink;
-  ASSERT_TRUE(sink.Ready());
-  settings::WriteSecret("EMA", "parent@example.org");
-  SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
-  SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink.Port("ok"));
-  onModal = [&](ui::Form& form) {
-    if (&form != dialog) return;
-    dialog->MessageText.SetText("Nothing loads.\r\n.dotted");
-    dialog->BrowserName.SetText("Other browser not listed");
-    dialog->SendBtnClick();
-  };
-  windows->main->T2Click();
-  EXPECT_EQ(modalForms, Lines{"TSendMail"});
+};
+
+TEST_F(SupportCommand, SendsWhatTheUserWrote) {
+  SendThrough("ok", "Nothing loads.\r\n.dotted");
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(windows->main->Msg.Text(), "Message sent successfully. Thank you!");
   ASSERT_TRUE(sink.WaitForMessages(1));
@@ -162,21 +170,10 @@ TEST_F(SendMail, TheMenuCommandSendsWhatTheUserWrote) {
   EXPECT_EQ(Lines(body.begin(), body.begin() + 3), (Lines{"Nothing loads.", ".dotted", " "}));
 }
 
-TEST_F(SendMail, AFailedSendTellsTheUserAndLogsTheError) {
-  mail::testing::SmtpSink sink;
-  ASSERT_TRUE(sink.Ready());
-  settings::WriteSecret("EMA", "parent@example.org");
-  SetText(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
-  SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink.Port("rcpt"));
+TEST_F(SupportCommand, AFailedSendTellsTheUserAndLogsTheError) {
   const std::string log = probes::WindowsDir() + "\\filtlog.txt";
   DeleteFileA(log.c_str());
-  onModal = [&](ui::Form& form) {
-    if (&form != dialog) return;
-    dialog->MessageText.SetText("x");
-    dialog->BrowserName.SetText("y");
-    dialog->SendBtnClick();
-  };
-  windows->main->T2Click();
+  SendThrough("rcpt", "x");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Your message could not be sent.");
   EXPECT_EQ(windows->main->Msg.Text(), "Error sending message.");
@@ -184,6 +181,7 @@ TEST_F(SendMail, AFailedSendTellsTheUserAndLogsTheError) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_NE(line.find(" SMTP Error: RCPT TO refused: 550"), std::string::npos) << line;
+  in.close();
   DeleteFileA(log.c_str());
 }
 
