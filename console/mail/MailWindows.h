@@ -22,8 +22,7 @@ class MailWindows : public mail::SupportMailWindows {
   bool CancelRequested() const override { return false; }
   bool KeepAlive() override;
   void LogTimed(const std::string& text) override;
-  std::string DialService() override { return {}; }
-  void Dial() override {}
+  void DialUp() override { SetStatus("Connecting..."); }
   void HangUp() override {}
 
  private:

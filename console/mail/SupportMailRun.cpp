@@ -24,14 +24,12 @@ bool RunSupportMail(const SupportRequest& request, SupportMailWindows& windows, 
     return windows.KeepAlive();
   };
 
-  const std::string service = windows.DialService();
-  windows.SetStatus(service.empty() ? "Connecting..." : "Connecting to: " + service + "...");
-  if (!service.empty()) windows.Dial();
+  windows.DialUp();
   windows.StartAnimation();
 
   const bool sent = SendSupportMail(client, message);
   if (!sent) windows.ShowError(kSendFailed);
-  if (!service.empty()) windows.HangUp();
+  windows.HangUp();
   windows.EnableControls();
   windows.CloseProgress();
   windows.SetMessage(sent ? kSentMessage : kErrorMessage);

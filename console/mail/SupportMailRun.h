@@ -27,9 +27,9 @@ class SupportMailWindows {
   virtual bool KeepAlive() = 0;
   // The update log, an entry with the time in front.
   virtual void LogTimed(const std::string& text) = 0;
-  // Dial-up: the entry to dial (empty: none), dialling it, and hanging up what was dialled.
-  virtual std::string DialService() = 0;
-  virtual void Dial() = 0;
+  // The dial-up choice: shows the connecting text and dials the preferred connection when one
+  // is to be used. HangUp ends only a connection that DialUp made.
+  virtual void DialUp() = 0;
   virtual void HangUp() = 0;
 };
 

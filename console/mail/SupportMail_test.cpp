@@ -249,7 +249,6 @@ TEST_F(SupportMail, EveryFailingStageTellsTheUserAndKeepsTheFiles) {
     for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
     SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port(behaviour));
     mail::testing::RecordedWindows windows;
-    windows.service = "Office line";
     EXPECT_FALSE(RunSupportMail({}, windows, 2s)) << behaviour;
     EXPECT_EQ(windows.errors, Lines{"Your message could not be sent."}) << behaviour;
     EXPECT_EQ(windows.message, "Error sending message.");
@@ -271,7 +270,7 @@ TEST_F(SupportMail, ASentMessageThanksTheUserAndDeletesExactlyTheFilesThatWentOu
   EXPECT_TRUE(windows.errors.empty());
   EXPECT_EQ(windows.statuses, (Lines{"Connecting...", "Opening connection...", "Preparing message...", "Sending message...",
                                      "Transmitting Message... Please wait.", "Closing connection...", "Message sent."}));
-  EXPECT_EQ(windows.calls, (Lines{"disable", "show Message Progress", "enable", "close"}));
+  EXPECT_EQ(windows.calls, (Lines{"disable", "show Message Progress", "dial", "hang up", "enable", "close"}));
   for (const char* name : {"filtlog.txt", "RegNet98.txt", "RegNet.txt"})
     EXPECT_FALSE(probes::FileIsPresent(WinFile(name))) << name;
   for (const char* name : {"RegRun.txt", "StartUp.txt"}) EXPECT_TRUE(probes::FileIsPresent(WinFile(name))) << name;

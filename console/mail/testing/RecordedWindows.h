@@ -22,11 +22,12 @@ class RecordedWindows : public SupportMailWindows {
   bool CancelRequested() const override { return cancel; }
   bool KeepAlive() override { return true; }
   void LogTimed(const std::string& text) override { log.push_back(text); }
-  std::string DialService() override { return service; }
-  void Dial() override { calls.push_back("dial"); }
+  void DialUp() override {
+    SetStatus("Connecting...");
+    calls.push_back("dial");
+  }
   void HangUp() override { calls.push_back("hang up"); }
 
-  std::string service;
   bool cancel = false;
   std::vector<std::string> calls, statuses, errors, log;
   std::string message;
