@@ -11,6 +11,7 @@
 #include "console/TMain.h"
 #include "console/TStatDialog.h"
 #include "console/mail/TSendMail.h"
+#include "console/monitor/TViolations.h"
 
 namespace console {
 
