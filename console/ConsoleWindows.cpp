@@ -5,11 +5,11 @@ namespace console {
 ConsoleWindows::ConsoleWindows()
     : main(std::make_unique<TMain>(*this)),
       sendMail(std::make_unique<TSendMail>()),
-      options(std::make_unique<TOptions>()),
+      options(std::make_unique<TOptions>(*this)),
       violations(std::make_unique<TViolations>()),
       login(std::make_unique<TLogin>()),
       advancedOptions(std::make_unique<TAdvancedOptions>()),
-      custom(std::make_unique<TCustom>()),
+      custom(std::make_unique<TCustom>(*this)),
       about(std::make_unique<TAboutBox>()),
       httpAdvanced(std::make_unique<THTTPAdvanced>()),
       advSecurity(std::make_unique<TAdvSecurity>()),
@@ -17,7 +17,9 @@ ConsoleWindows::ConsoleWindows()
       stat(std::make_unique<TStatDialog>()),
       results(std::make_unique<TResultsDlg>()),
       snoop(std::make_unique<TSnoopDlg>()),
-      prop(std::make_unique<TPropDlg>()) {}
+      prop(std::make_unique<TPropDlg>()) {
+  options->Dialup = &progress->agRas1;
+}
 
 std::vector<ui::Form*> ConsoleWindows::All() const {
   return {main.get(),         sendMail.get(),        options.get(),  violations.get(),

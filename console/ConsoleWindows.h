@@ -7,9 +7,15 @@
 
 #include "console/PendingForms.h"
 #include "console/TAboutBox.h"
+#include "console/TAdvSecurity.h"
+#include "console/TAdvancedOptions.h"
+#include "console/THTTPAdvanced.h"
 #include "console/TLogin.h"
 #include "console/TMain.h"
+#include "console/TOptions.h"
 #include "console/TStatDialog.h"
+#include "console/filters/TCustom.h"
+#include "console/filters/TProgressDlg.h"
 #include "console/mail/TSendMail.h"
 #include "console/monitor/TViolations.h"
 

@@ -31,6 +31,10 @@ void CivilFromDays(long z, int& y, int& m, int& d) {
 
 constexpr long kEpochOffset = 25569;  // 1970-01-01 as a day number
 constexpr double kMsPerDay = 86400000.0;
+// 1 January 0001 and the day after 31 December 9999: a stored number outside would overflow
+// the calendar arithmetic, so it is no date.
+constexpr double kFirstDay = -693593.0;
+constexpr double kEndDay = 2958466.0;
 
 }  // namespace
 
@@ -90,7 +94,9 @@ std::optional<double> Parse(std::string_view text, char decimalSeparator) {
     }
   }
   if (!seenDigit) return std::nullopt;
-  return std::strtod(plain.c_str(), nullptr);
+  const double value = std::strtod(plain.c_str(), nullptr);
+  if (!(value >= kFirstDay && value < kEndDay)) return std::nullopt;
+  return value;
 }
 
 }  // namespace daynumber

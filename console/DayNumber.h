@@ -18,6 +18,7 @@ CivilTime ToCivil(double dayNumber);
 // Up to 15 significant digits, no trailing zeros, no exponent for ordinary dates.
 std::string Format(double dayNumber, char decimalSeparator);
 // The whole text must be a number written with this separator; blanks around it are allowed.
+// A number outside the years 1 to 9999 is no date.
 std::optional<double> Parse(std::string_view text, char decimalSeparator);
 
 }  // namespace daynumber

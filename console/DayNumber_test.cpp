@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace daynumber {
 namespace {
 
@@ -40,6 +42,15 @@ TEST(DayNumber, TextThatIsNotANumberIsRefused) {
   for (const char* text : {"", " ", "abc", "36526.5x", "1.2.3", "-", ","})
     EXPECT_FALSE(Parse(text, '.').has_value()) << text;
   EXPECT_FALSE(Parse("36526.5", ',').has_value());  // written with another separator
+}
+
+TEST(DayNumber, StoredNumbersOutsideTheCalendarAreNoDate) {
+  const std::string digits400(400, '9');
+  for (const std::string& text : {digits400, std::string("2958466"), std::string("-693594"),
+                                  std::string("99999999999999999999")})
+    EXPECT_FALSE(Parse(text, '.').has_value()) << text.substr(0, 24);
+  EXPECT_EQ(ToCivil(*Parse("2958465.5", '.')).year, 9999);
+  EXPECT_EQ(ToCivil(*Parse("-693593", '.')).year, 1);
 }
 
 }  // namespace

@@ -11,24 +11,6 @@ class PendingForm : public ui::Form {
   PendingForm(const char* className, const char* caption, int width, int height);
 };
 
-struct TOptions : PendingForm {
-  TOptions() : PendingForm("TOptions", "Options", 400, 320) {}
-};
-struct TAdvancedOptions : PendingForm {
-  TAdvancedOptions() : PendingForm("TAdvancedOptions", "Advanced Options", 320, 200) {}
-};
-struct TCustom : PendingForm {
-  TCustom() : PendingForm("TCustom", "Custom Sites", 420, 320) {}
-};
-struct THTTPAdvanced : PendingForm {
-  THTTPAdvanced() : PendingForm("THTTPAdvanced", "Proxy Settings", 300, 140) {}
-};
-struct TAdvSecurity : PendingForm {
-  TAdvSecurity() : PendingForm("TAdvSecurity", "Advanced Security", 300, 160) {}
-};
-struct TProgressDlg : PendingForm {
-  TProgressDlg() : PendingForm("TProgressDlg", "Progress", 320, 120) {}
-};
 struct TResultsDlg : PendingForm {
   TResultsDlg() : PendingForm("TResultsDlg", "Results", 420, 300) {}
 };

@@ -6,6 +6,7 @@
 
 #include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
+#include "console/filters/FilterCommands.h"
 #include "console/MainUninstallHost.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
@@ -99,6 +100,11 @@ void TMain::BuildButtons() {
     row.button.OnMouseMove = [this, hint] { ShowHint(hint); };
   }
   ActiveBtn.OnClick = [this] { ActiveBtnClick(); };
+  SetupBtn.OnClick = [this] { OpenOptions(OptionsPage::EMail); };
+  SettingsBtn.OnClick = [this] { OpenOptions(OptionsPage::FilterFiles); };
+
+  UpdateBtn.OnClick = [this] { UpdateBtnClick(); };
+  CustomBtn.OnClick = [this] { CustomBtnClick(); };
   ViolationsBtn.OnClick = [this] { ViolationsBtnClick(); };
   NewsBtn.OnClick = [this] { NewsBtnClick(); };
   HelpBtn.OnClick = [this] { HelpBtnClick(); };
@@ -145,18 +151,18 @@ void TMain::BuildMenu() {
   auto inert = [] {};
   MainMenu1.Create(*this);
   MainMenu1.AddPopup("&File");
-  UpdateItem = MainMenu1.AddItem("Update Filter File", inert);
-  CustomItem = MainMenu1.AddItem("Custom Sites", inert);
+  UpdateItem = MainMenu1.AddItem("Update Filter File", [this] { UpdateBtnClick(); });
+  CustomItem = MainMenu1.AddItem("Custom Sites", [this] { CustomBtnClick(); });
   UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", [this] { UninstallItemClick(); });
   ExitItem = MainMenu1.AddItem("Exit", [this] { ExitItemClick(); });
   MainMenu1.AddPopup("&Violations");
   ViolationsItem = MainMenu1.AddItem("View Current Violations", [this] { ViolationsBtnClick(); });
   MainMenu1.AddPopup("&Options");
-  EMailItem = MainMenu1.AddItem("E-Mail", inert);
-  ConnectionItem = MainMenu1.AddItem("Connection", inert);
-  SecurityItem = MainMenu1.AddItem("Security", inert);
-  FilterFilesItem = MainMenu1.AddItem("Filter Files", inert);
-  BlockingItem = MainMenu1.AddItem("Blocking", inert);
+  EMailItem = MainMenu1.AddItem("E-Mail", [this] { OpenOptions(OptionsPage::EMail); });
+  ConnectionItem = MainMenu1.AddItem("Connection", [this] { OpenOptions(OptionsPage::Connection); });
+  SecurityItem = MainMenu1.AddItem("Security", [this] { OpenOptions(OptionsPage::Security); });
+  FilterFilesItem = MainMenu1.AddItem("Filter Files", [this] { OpenOptions(OptionsPage::FilterFiles); });
+  BlockingItem = MainMenu1.AddItem("Blocking", [this] { OpenOptions(OptionsPage::Blocking); });
   MainMenu1.AddPopup("&Tools");
   SupportItem = MainMenu1.AddItem("On-line Technical Support", [this] { T2Click(); });
   SnooperItem = MainMenu1.AddItem("System Snooper", inert);
@@ -347,6 +353,24 @@ void TMain::DisableUser() {
     MainMenu1.SetItemEnabled(item, false);
   MainMenu1.SetPopupEnabled(kToolsMenu, false);
 }
+
+void TMain::OpenOptions(OptionsPage page) { windows_.options->ShowOnPage(page); }
+
+void TMain::UpdateBtnClick() { UpdateFilterFiles(windows_, *this, NewsFile); }
+
+void TMain::CustomBtnClick() {
+  if (MaintenanceMode()) return;
+  windows_.custom->Execute();
+}
+
+void TMain::SetMessage(const std::string& text) { Msg.SetText(text); }
+
+void TMain::SetLastUpdate(const std::string& text) {
+  LastUpdateText = text;
+  Msg.SetText("Last filter update: " + text);
+}
+
+void TMain::OpenDocument(const std::string& path) { ShellOpen(Handle(), path); }
 
 void TMain::ViolationsBtnClick() {
   if (MaintenanceMode()) return;

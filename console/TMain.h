@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/TOptions.h"
+#include "console/filters/UpdateInterfaces.h"
 #include "console/ui/Controls.h"
 #include "console/ui/Form.h"
 #include "console/ui/Menu.h"
@@ -15,7 +17,7 @@ namespace console {
 
 struct ConsoleWindows;
 
-class TMain : public ui::Form {
+class TMain : public ui::Form, public filters::UpdateWindow {
  public:
   explicit TMain(ConsoleWindows& windows);
   ~TMain() override;
@@ -52,6 +54,10 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  // Options on a page: SetupBtn and "E-Mail", SettingsBtn and "Filter Files", the other items.
+  void OpenOptions(OptionsPage page);
+  void UpdateBtnClick();
+  void CustomBtnClick();
   void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
@@ -62,9 +68,14 @@ class TMain : public ui::Form {
   void ExitItemClick();
   void UninstallItemClick();
 
-  void DisableControls();
-  void EnableControls();
+  void DisableControls() override;
+  void EnableControls() override;
   void DisableUser();
+
+  // The main window as the filter update sees it.
+  void SetMessage(const std::string& text) override;
+  void SetLastUpdate(const std::string& text) override;
+  void OpenDocument(const std::string& path) override;
 
  protected:
   void BuildControls() override;

@@ -1,12 +1,12 @@
 #include "console/mail/MailWindows.h"
 
-#include <fstream>
-
 #include "console/ConsoleWindows.h"
-#include "console/SettingsStore.h"
 #include "console/SystemProbes.h"
+#include "console/filters/ConsoleMessages.h"
+#include "console/filters/DownloadSteps.h"
+#include "console/filters/FilterLog.h"
+#include "console/filters/MessagePump.h"
 #include "console/mail/DiagnosticFiles.h"
-#include "console/mail/WinsockTransport.h"
 #include "console/ui/MessageBoxes.h"
 
 namespace console {
@@ -14,29 +14,33 @@ namespace console {
 void MailWindows::DisableControls() { windows_.main->DisableControls(); }
 void MailWindows::EnableControls() { windows_.main->EnableControls(); }
 void MailWindows::SetMessage(const std::string& text) { windows_.main->Msg.SetText(text); }
-void MailWindows::ShowError(const std::string& text) { ui::ShowError(text); }
+
+void MailWindows::ShowError(const std::string& text) {
+  ConsoleMessages(*windows_.stat, *windows_.progress).ShowError(text);
+}
 
 void MailWindows::ShowProgress(const std::string& caption) {
   windows_.progress->SetCaption(caption);
-  windows_.progress->Show();
+  windows_.progress->ShowProgress();
 }
 
-void MailWindows::SetStatus(const std::string&) {}
+void MailWindows::SetStatus(const std::string& text) { windows_.progress->SetStatus(text); }
+void MailWindows::StartAnimation() { windows_.progress->StartAnimation(); }
+void MailWindows::CloseProgress() { windows_.progress->CloseProgress(); }
+bool MailWindows::CancelRequested() const { return windows_.progress->CancelRequested(); }
+bool MailWindows::KeepAlive() { return filters::PumpPendingMessages(); }
 
-void MailWindows::CloseProgress() { windows_.progress->Hide(); }
+void MailWindows::LogTimed(const std::string& text) { filters::FilterLog(probes::WindowsDir()).AppendTimed(text); }
 
-bool MailWindows::KeepAlive() { return mail::PumpWaitingMessages(); }
-
-void MailWindows::LogTimed(const std::string& text) {
-  std::ofstream(probes::WindowsDir() + "\\filtlog.txt", std::ios::app | std::ios::binary)
-      << settings::NowDisplayText() << text << "\r\n";
-}
+// A dial that does not connect is left to the send, which then fails with its own error.
+void MailWindows::DialUp() { filters::DialUpChoice(windows_.progress->agRas1, *windows_.progress); }
+void MailWindows::HangUp() { windows_.progress->agRas1.HangUp(); }
 
 void SendSupportRequest(ConsoleWindows& windows) {
   mail::WriteDiagnosticFiles();
   if (mail::ConfiguredSenderAddress().empty() || mail::ConfiguredMailServer().host.empty()) {
     ui::ShowError("You have not specified your e-mail address and/or server name");
-    windows.options->ShowModal();
+    windows.options->ShowOnPage(OptionsPage::EMail);
     return;
   }
   if (windows.sendMail->ShowModal() != IDOK) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The console's windows as the support mail run sees them: the main window's buttons and
-// message panel, the progress dialog, the update log and dial-up.
+// message panel, the progress dialog with its dial-up, the update log and the message boxes.
 #include "console/mail/SupportMailRun.h"
 
 namespace console {
@@ -17,13 +17,13 @@ class MailWindows : public mail::SupportMailWindows {
   void ShowError(const std::string& text) override;
   void ShowProgress(const std::string& caption) override;
   void SetStatus(const std::string& text) override;
-  void StartAnimation() override {}
+  void StartAnimation() override;
   void CloseProgress() override;
-  bool CancelRequested() const override { return false; }
+  bool CancelRequested() const override;
   bool KeepAlive() override;
   void LogTimed(const std::string& text) override;
-  void DialUp() override { SetStatus("Connecting..."); }
-  void HangUp() override {}
+  void DialUp() override;
+  void HangUp() override;
 
  private:
   ConsoleWindows& windows_;

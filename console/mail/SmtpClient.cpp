@@ -1,5 +1,6 @@
 #include "console/mail/SmtpClient.h"
 
+#include "console/filters/MessagePump.h"
 #include "console/mail/MessageWriter.h"
 #include "console/mail/SmtpSession.h"
 #include "console/mail/WinsockTransport.h"
@@ -32,7 +33,7 @@ MessageStamp Stamp() {
 
 }  // namespace
 
-SmtpClient::SmtpClient(SmtpEvents& events) : keepAlive(PumpWaitingMessages), events_(events) {}
+SmtpClient::SmtpClient(SmtpEvents& events) : keepAlive(filters::PumpPendingMessages), events_(events) {}
 
 SmtpClient::~SmtpClient() = default;
 

@@ -131,9 +131,15 @@ TEST_F(SendMail, KeepsItsPlaceAndSizeUnderSM) {
   EXPECT_EQ(dialog->Height(), 520);
 }
 
-TEST_F(SendMail, WithoutAnAddressTheOptionsOpenInsteadOfTheDialog) {
+TEST_F(SendMail, WithoutAnAddressTheOptionsOpenOnTheirEMailPageInsteadOfTheDialog) {
+  int page = -1;
+  onModal = [&](ui::Form& form) {
+    if (&form == windows->options.get()) page = windows->options->PageControl1.ActivePageIndex();
+  };
   windows->main->T2Click();
-  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(page, 0);
+  // The options dialog may add notes of its own about the filter list.
+  ASSERT_GE(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "You have not specified your e-mail address and/or server name");
   EXPECT_EQ(modalForms, Lines{"TOptions"});
   EXPECT_TRUE(probes::FileIsPresent(probes::WindowsDir() + "\\RegRun.txt") ||

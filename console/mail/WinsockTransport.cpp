@@ -22,19 +22,6 @@ unsigned long ResolveHost(const std::string& host) {
 
 }  // namespace
 
-bool PumpWaitingMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return true;
-}
-
 WinsockTransport::WinsockTransport(std::function<bool()> keepAlive, const std::atomic<bool>& cancelled)
     : keepAlive_(std::move(keepAlive)), cancelled_(cancelled) {
   WSADATA data;

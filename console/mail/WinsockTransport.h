@@ -12,10 +12,6 @@
 
 namespace mail {
 
-// Pumps this thread's pending window messages; a WM_QUIT is put back for the message loop.
-// Returns false when it saw one.
-bool PumpWaitingMessages();
-
 class WinsockTransport : public SmtpTransport {
  public:
   WinsockTransport(std::function<bool()> keepAlive, const std::atomic<bool>& cancelled);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -34,7 +35,9 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 class Viewer : public testing::ConsoleFixture {
  protected:
@@ -316,6 +319,20 @@ TEST_F(ViewerPrinting, AnEmptyFilePrintsHeaderAndFooter) {
   EXPECT_NE(text.find("<End of Report>"), std::string::npos) << text;
 }
 
+TEST_F(ViewerPrinting, ALongFileGoesOnOverFurtherPages) {
+  ASSERT_TRUE(printer.Ready());
+  std::string content;
+  for (int i = 1; i <= 150; ++i) content += "entry " + std::to_string(i) + " blocked\r\n";
+  ShowWith(Write("long.ivf", content));
+  Print();
+  const std::string text = printer.WaitForText();
+  EXPECT_NE(text.find("entry 1 blocked"), std::string::npos);
+  EXPECT_NE(text.find("entry 150 blocked"), std::string::npos)
+      << text.substr(text.size() > 400 ? text.size() - 400 : 0);
+  EXPECT_NE(text.find("Lines Printed: 150"), std::string::npos);
+  EXPECT_GE(std::count(text.begin(), text.end(), '\f'), 1);  // a page break between pages
+}
+
 // A printer that gives out after a few lines.
 class FailingPrinter : public monitor::ReportSink {
  public:
@@ -402,6 +419,9 @@ TEST_P(MainWindowViolations, ShowsTheCurrentFileOrSaysThereIsNone) {
     EXPECT_EQ(boxes[0].text, "No current violations recorded.");
     EXPECT_EQ(boxes[0].caption, "Hearthguard Message");
     EXPECT_TRUE(modalForms.empty());
+    // The menu's entry runs the same command.
+    SendMessageA(windows.main->Handle(), WM_COMMAND, MAKEWPARAM(windows.main->ViolationsItem, 0), 0);
+    EXPECT_EQ(boxes.size(), 2u);
     return;
   }
   EXPECT_EQ(modalForms, std::vector<std::string>{"TViolations"});

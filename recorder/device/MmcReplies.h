@@ -32,6 +32,8 @@ struct DiscInfo {
 constexpr size_t kDiscInfoLength = 42;
 // Sectors from 100:00:00 back to the start of the lead-in reach the first pre-gap sector (LBA -150).
 constexpr int kLeadInEndFrames = 450000;
+// MSF 100:00:00 wraps to LBA -150: a lead-in address is its frames less this.
+constexpr int kLeadInWrapFrames = 450150;
 constexpr int kLeadOutLength = 6750;  // 01:30:00
 
 DiscInfo ParseDiscInfo(std::span<const uint8_t> reply);

@@ -382,7 +382,9 @@ int CdRecorder::Step(int& state, int& progress, int& phase, int& stopFlag, int& 
 void CdRecorder::WriteNextSlot(int& state, int& progress, int& currentTrack) {
   const int status = device->GetSrbStatus();
   if (status == 0) {
-    FillSlot();
+    // With the ring full there is nothing to do but wait: let the thread that completes the
+    // request run.
+    if (FillSlot() != 0) std::this_thread::yield();
     return;
   }
   if (status != 1) {

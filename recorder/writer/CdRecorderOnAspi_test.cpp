@@ -35,6 +35,17 @@ class CdRecorderOnAspiTest : public testing::Test {
     ASSERT_EQ(aspi.ScanDrives(), 1);
     ASSERT_EQ(aspi.SelectDrive(0), 0);
   }
+  // A test write whose first WRITE, at LBA -150, the drive holds as `stall` says.
+  void StartStalledWrite(const char* stall) {
+    Bind(std::string(kOneRecorder) + stall);
+    recorder.SetTestWrite(1);
+    ASSERT_EQ(recorder.SetWriteParameters(), 0);
+    ASSERT_EQ(recorder.SendCueSheet(), 0);
+    int lba = -150;
+    const std::vector<uint8_t> silence(13 * 2352, 0);
+    ASSERT_EQ(recorder.WriteSectors(lba, silence.data(), 13), 0);
+    ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  }
   // Waits for the outstanding asynchronous command, as the writer polls between steps.
   int Await() {
     for (int i = 0; i < 10000000 && aspi.GetSrbStatus() == 0; ++i) SwitchToThread();
@@ -113,28 +124,15 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
 }
 
 TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
-  Bind(std::string(kOneRecorder) + "stall = -150 1500\n");
-  recorder.SetTestWrite(1);
-  ASSERT_EQ(recorder.SetWriteParameters(), 0);
-  ASSERT_EQ(recorder.SendCueSheet(), 0);
-  int lba = -150;
-  ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
-  ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  StartStalledWrite("stall = -150 1500\n");
   EXPECT_NE(recorder.TestUnitReady(), 0);
   EXPECT_EQ(aspi.GetSrbStatus(), 0);     // the running request block was left alone
   EXPECT_NE(Await(), 1);                 // the stalled write ends in error
   EXPECT_EQ(bed.Commands().size(), 5u);  // INQUIRY, MODE SENSE, MODE SELECT, cue sheet, WRITE
 }
 
-
 TEST_F(CdRecorderOnAspiTest, ShutdownEndsTheWriteStillRunningBeforeReleasingAspi) {
-  Bind(std::string(kOneRecorder) + "stall = -150\n");
-  recorder.SetTestWrite(1);
-  ASSERT_EQ(recorder.SetWriteParameters(), 0);
-  ASSERT_EQ(recorder.SendCueSheet(), 0);
-  int lba = -150;
-  ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
-  ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  StartStalledWrite("stall = -150\n");
   aspi.Shutdown();
   EXPECT_EQ(aspi.GetSrbStatus(), 2);  // SS_ABORTED: the request ended before the library went
 }

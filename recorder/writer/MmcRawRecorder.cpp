@@ -5,6 +5,7 @@
 
 #include "recorder/audio/TrackList.h"
 #include "recorder/device/Messages.h"
+#include "recorder/device/MmcReplies.h"
 #include "recorder/device/ShowTrace.h"
 #include "recorder/writer/PqSubchannel.h"
 #include "recorder/writer/PwSubchannel.h"
@@ -12,13 +13,6 @@
 namespace writer {
 
 namespace messages = device::messages;
-
-namespace {
-
-// The lead-in start as an address: MSF 100:00:00 wraps to LBA -150.
-constexpr int kLeadInWrap = 450150;
-
-}  // namespace
 
 void MmcRawRecorder::EditWriteParameters(uint8_t* page) {
   page[2] = static_cast<uint8_t>((page[2] & 0xE0) | TestWriteBit() | 0x03);  // raw
@@ -66,7 +60,7 @@ int MmcRawRecorder::Prepare() {
 int MmcRawRecorder::WriteLeadIn() {
   layoutSent = true;
   // The whole lead-in and track 1's pause; the data phase then starts at LBA 0.
-  int lba = leadInStart.frames - kLeadInWrap;
+  int lba = leadInStart.frames - device::kLeadInWrapFrames;
   return WriteSilence(lba, leadInLength + 150);
 }
 

@@ -81,6 +81,13 @@ class SessionOnAspiTest : public testing::Test {
     }
     return writes;
   }
+  int LastWriteLba() const {
+    int lba = 0;
+    for (const TraceRow& row : bed->Commands()) {
+      if (row.cdb.rfind("2a", 0) == 0) lba = static_cast<int>(std::stoul(row.cdb.substr(4, 8), nullptr, 16));
+    }
+    return lba;
+  }
   bool Ejected() const {
     const std::vector<TraceRow> commands = bed->Commands();
     return !commands.empty() && commands.back().cdb == "1b0000000200" && commands.back().sense == "-";
@@ -202,6 +209,10 @@ TEST_F(SessionOnAspiTest, FailuresEndWithTheirMessageAndTheDiscEjected) {
     EXPECT_EQ(trace.texts, c.messages);
     EXPECT_TRUE(Ejected());
     EXPECT_EQ(AudioWrites() > 0, c.audioWritten);
+    // Nothing is written after the WRITE the drive refused.
+    if (c.audioWritten) {
+      EXPECT_LE(LastWriteLba(), 300);
+    }
     if (!c.audioWritten) {
       EXPECT_EQ(Report().find("closed:"), std::string::npos) << Report();
     }

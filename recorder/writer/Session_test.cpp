@@ -9,6 +9,7 @@
 #include "recorder/device/testing/FakeScsiDevice.h"
 #include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/RecorderFactory.h"
+#include "recorder/writer/SessionControl.h"
 #include "recorder/writer/testing/RecorderOperations.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using namespace device;
 using namespace device::test;
 using namespace writer;
+using writer::test::BlankDiscReply;
 using writer::test::SetTrackSeconds;
 using Strings = std::vector<std::string>;
 
@@ -30,15 +32,6 @@ Bytes WriteParametersPage() {
   return reply;
 }
 
-Bytes BlankDisc() {
-  Bytes reply(42, 0);
-  reply[1] = 32;
-  reply[17] = 97;
-  reply[18] = 26;
-  reply[19] = 66;
-  return reply;
-}
-
 int32_t WriteLba(const SentCommand& write) {
   return static_cast<int32_t>(static_cast<uint32_t>(write.cdb[2]) << 24 | write.cdb[3] << 16 | write.cdb[4] << 8 |
                               write.cdb[5]);
@@ -49,7 +42,7 @@ class SessionTest : public testing::Test {
  protected:
   SessionTest() {
     device.Answer(0x5A, 0, WriteParametersPage());
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     device.Answer(0xEE, 0, {0x2C, 0xDC, 0x1A, 0x5E});
   }
 
@@ -252,7 +245,7 @@ TEST_F(SessionTest, LayoutFailureEndsBeforeAnyAudioAndClosesNothing) {
     device = fresh;
     device.Answer(0x5A, 0, WriteParametersPage());
     device.Answer(0xEE, 0, {0x2C, 0xDC, 0x1A, 0x5E});
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     device.Answer(c.opcode, 2);
     trace.texts.clear();
     stopFlag = 0;
@@ -306,7 +299,7 @@ TEST_F(SessionTest, StopInEachStateEndsTheSessionSoundly) {
     FakeScsiDevice fresh;
     device = fresh;
     device.Answer(0x5A, 0, WriteParametersPage());
-    device.Answer(0x51, 0, BlankDisc());
+    device.Answer(0x51, 0, BlankDiscReply());
     Reply slow;
     slow.statuses = {0, 0, 1};
     device.Answer(kWrite, slow);
@@ -343,6 +336,48 @@ TEST_F(SessionTest, StateOutsideTheSessionClosesIt) {
   ASSERT_TRUE(StepUntil(CdRecorder::kDone));
   Step();
   EXPECT_EQ(state, CdRecorder::kDone);
+}
+
+// The dialog's set-up: a drive that becomes ready after a while is fine; a medium that cannot be
+// loaded or a disc that is not blank stops it with the message of the case.
+TEST_F(SessionTest, SetUpLoadsTheDiscAndAcceptsOnlyABlankOne) {
+  const Bytes notReady = {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x04, 0x01};
+  Bytes used = BlankDiscReply();
+  used[2] = 0x0E;  // complete
+  const struct {
+    const char* name;
+    std::vector<std::pair<uint8_t, Reply>> replies;
+    int state;
+    Strings messages;
+  } cases[] = {
+      {"becoming ready", {{0x00, Reply{2, {}, notReady, {1}}}, {0x00, Reply{2, {}, notReady, {1}}}}, CdRecorder::kPrepare, {}},
+      {"no medium", {{0x1B, Refused(1)}}, 0, {"Cannot load/unload medium."}},
+      {"used disc", {{0x51, Reply{0, used, {}, {1}}}}, CdRecorder::kDone,
+       {"Cannot retrieve disk information\n, or the disc is not blank."}},
+      {"no disc information", {{0x51, Refused(2)}}, CdRecorder::kDone,
+       {"Cannot retrieve disk information\n, or the disc is not blank."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.texts.clear();
+    Use(DriverKind::Mmc, {5});
+    device.sent.clear();
+    for (const auto& [opcode, reply] : c.replies) device.Queue(opcode, reply);
+    EXPECT_EQ(SetUpSession(*recorder, 6), c.state);
+    EXPECT_EQ(trace.texts, c.messages);
+    if (c.state == CdRecorder::kPrepare) {
+      std::vector<uint8_t> opcodes;
+      for (const SentCommand& command : device.sent) opcodes.push_back(command.cdb[0]);
+      EXPECT_EQ(opcodes, (std::vector<uint8_t>{0x00, 0x1B, 0x00, 0x00, 0x01, 0xBB, 0x51}));
+      EXPECT_EQ(device.sent[5].cdb[5], 0x26);  // 6 x 177 = 1062 kB/s
+    }
+  }
+  device.sent.clear();
+  ReleaseDrive(*recorder);
+  ASSERT_EQ(device.sent.size(), 3u);
+  EXPECT_EQ(device.sent[0].cdb, (Bytes{0x1E, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(device.sent[1].cdb[0], 0x01);
+  EXPECT_EQ(device.sent[2].cdb, (Bytes{0x1B, 0, 0, 0, 0x02, 0}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "recorder/device/MmcReplies.h"
+
 namespace writer {
 
 namespace {
@@ -9,8 +11,6 @@ namespace {
 constexpr int kLeadInTno = 0x00;
 constexpr int kLeadOutTno = 0xAA;
 constexpr int kMaxTrack = 99;
-// The lead-in start as an address: MSF 100:00:00 wraps to LBA -150.
-constexpr int kLeadInWrap = 450150;
 constexpr int kItemRepeats = 3;
 
 }  // namespace
@@ -36,7 +36,7 @@ int SubchannelPlan::Build(Encoder encoderKind, int format, const uint8_t* cueShe
   MakeTableOfContents();
 
   current = 0;
-  currentLba = leadInStart.frames - kLeadInWrap;
+  currentLba = leadInStart.frames - device::kLeadInWrapFrames;
   relative = 0;
   tocItem = 0;
   tocRepeat = 0;

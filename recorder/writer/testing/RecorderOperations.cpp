@@ -7,15 +7,6 @@ using device::Direction;
 namespace {
 
 
-// A blank disc whose lead-in starts at 97:26:66.
-Bytes BlankDiscReply() {
-  Bytes reply(42, 0);
-  reply[1] = 32;
-  reply[17] = 97;
-  reply[18] = 26;
-  reply[19] = 66;
-  return reply;
-}
 
 Bytes PageReply() {
   Bytes reply(208, 0);
@@ -28,6 +19,15 @@ Bytes PageReply() {
 }  // namespace
 
 const Bytes kAudio(13 * 2352, 0x5A);
+
+Bytes BlankDiscReply() {
+  Bytes reply(42, 0);
+  reply[1] = 32;
+  reply[17] = 97;
+  reply[18] = 26;
+  reply[19] = 66;
+  return reply;
+}
 
 const Bytes kExampleCueSheet = {
     0x01, 0x00, 0x00, 0x01, 0, 0, 0,  0,  // lead-in

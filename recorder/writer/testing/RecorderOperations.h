@@ -40,6 +40,9 @@ void SetTrackSeconds(audio::TrackList& list, std::initializer_list<int> seconds)
 extern const Bytes kExampleCueSheet;
 extern const Bytes kExampleTrackTable;
 
+// READ DISC INFORMATION of a blank disc whose lead-in starts at 97:26:66.
+Bytes BlankDiscReply();
+
 // 13 sectors of a recognisable pattern, one WRITE of the MMC classes.
 extern const Bytes kAudio;
 
