@@ -13,7 +13,8 @@ namespace console {
 
 void MailWindows::DisableControls() { windows_.main->DisableControls(); }
 void MailWindows::EnableControls() { windows_.main->EnableControls(); }
-void MailWindows::SetMessage(const std::string& text) { windows_.main->Msg.SetText(text); }
+// The outcome restarts the status line's count, so it stays in view for the full seven seconds.
+void MailWindows::SetMessage(const std::string& text) { windows_.main->ShowHint(text); }
 
 void MailWindows::ShowError(const std::string& text) {
   ConsoleMessages(*windows_.stat, *windows_.progress).ShowError(text);

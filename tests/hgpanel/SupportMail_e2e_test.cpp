@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "console/SettingsStore.h"
 #include "console/mail/SupportMessage.h"
 #include "console/mail/testing/SmtpSink.h"
@@ -20,8 +22,32 @@ void ClearRegistry() {
   SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Fernleaf");
 }
 
+std::string WindowsDir() {
+  char dir[MAX_PATH];
+  GetWindowsDirectoryA(dir, MAX_PATH);
+  return dir;
+}
+
 class SupportMailE2e : public ::testing::Test {
  protected:
+  // Opens Tools, "On-line Technical Support", writes a description and presses Send.
+  static void WriteAndSend(RunningProgram& program, Control main, const char* screenshot) {
+    // Tools, then its first item, as a person would with the keyboard.
+    SetForegroundWindow(main.hwnd);
+    PressKey('T', {VK_MENU});
+    PressKey(VK_RETURN);
+    Control dialog = program.WaitForWindow("Send Message To Fernleaf Software");
+    ASSERT_TRUE(dialog);
+    Type(FindByClass(dialog, "Edit"), "The filter blocks my bank.\n.A line that begins with a dot");
+    Control browser = FindByClass(dialog, "ComboBox", 1);
+    Type(browser, "Other browser not listed");
+    EXPECT_TRUE(WaitUntil([&] { return Text(browser) == "Other browser not listed"; }));
+    if (screenshot) {
+      EXPECT_FALSE(Screenshot(dialog, screenshot).empty());
+    }
+    Click(FindByText(dialog, "Send", "Button"));
+  }
+
   void SetUp() override {
     ClearRegistry();
     char temp[MAX_PATH];
@@ -49,20 +75,7 @@ TEST_F(SupportMailE2e, AMessageWrittenInTheSendDialogReachesTheMailServer) {
   RunningProgram program(exe_);
   Control main = program.WaitForWindow("Hearthguard 99*");
   ASSERT_TRUE(main);
-  // Tools, then its first item, "On-line Technical Support", as a person would with the keyboard.
-  SetForegroundWindow(main.hwnd);
-  PressKey('T', {VK_MENU});
-  PressKey(VK_RETURN);
-
-  Control dialog = program.WaitForWindow("Send Message To Fernleaf Software");
-  ASSERT_TRUE(dialog);
-  Control memo = FindByClass(dialog, "Edit");
-  Type(memo, "The filter blocks my bank.\n.A line that begins with a dot");
-  Control browser = FindByClass(dialog, "ComboBox", 1);
-  Type(browser, "Other browser not listed");
-  EXPECT_TRUE(WaitUntil([&] { return Text(browser) == "Other browser not listed"; }));
-  EXPECT_FALSE(Screenshot(dialog, "hgpanel-send-mail").empty());
-  Click(FindByText(dialog, "Send", "Button"));
+  WriteAndSend(program, main, "hgpanel-send-mail");
 
   Control progress = program.WaitForWindow("Message Progress");
   ASSERT_TRUE(progress);
@@ -78,6 +91,32 @@ TEST_F(SupportMailE2e, AMessageWrittenInTheSendDialogReachesTheMailServer) {
   ASSERT_GE(got.body.size(), 3u);
   EXPECT_EQ(got.body[0], "The filter blocks my bank.");
   EXPECT_EQ(got.body[1], ".A line that begins with a dot");
+  EXPECT_TRUE(program.Close(main));
+}
+
+TEST_F(SupportMailE2e, CancelInTheProgressDialogEndsAStalledSend) {
+  mail::testing::SmtpSink sink;
+  ASSERT_TRUE(sink.Ready());
+  settings::WriteSecret("EMA", "parent@example.org");
+  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", static_cast<int>(sink.Port("stall")));
+
+  RunningProgram program(exe_);
+  Control main = program.WaitForWindow("Hearthguard 99*");
+  ASSERT_TRUE(main);
+  WriteAndSend(program, main, nullptr);
+  Control progress = program.WaitForWindow("Message Progress");
+  ASSERT_TRUE(progress);
+  Click(FindByText(progress, "Cancel", "Button"));
+  const MessageBoxSeen box = WaitForMessageBox("Hearthguard Error");
+  EXPECT_EQ(box.text, "Your message could not be sent.");
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+  // (The panel's outcome text is soon covered by the hint of the control under the pointer,
+  // which the click on Cancel left over the main window.)
+  std::ifstream log(WindowsDir() + "\\filtlog.txt");
+  std::string line, last;
+  while (std::getline(log, line)) last = line;
+  EXPECT_NE(last.find(" SMTP Error: Cancelled by the user"), std::string::npos) << last;
   EXPECT_TRUE(program.Close(main));
 }
 
