@@ -62,16 +62,19 @@ class SupportMailE2e : public ::testing::Test {
     DeleteFileA(exe_.c_str());
     RemoveDirectoryA(folder_.c_str());
   }
+  // The user's address and the test mail server of `behaviour` as the configured one.
+  void UseMailServer(const std::string& behaviour) {
+    ASSERT_TRUE(sink.Ready());
+    settings::WriteSecret("EMA", "parent@example.org");
+    settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
+    settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", static_cast<int>(sink.Port(behaviour)));
+  }
   std::string folder_, exe_;
+  mail::testing::SmtpSink sink;
 };
 
 TEST_F(SupportMailE2e, AMessageWrittenInTheSendDialogReachesTheMailServer) {
-  mail::testing::SmtpSink sink;
-  ASSERT_TRUE(sink.Ready());
-  settings::WriteSecret("EMA", "parent@example.org");
-  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
-  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", static_cast<int>(sink.Port("slow")));
-
+  UseMailServer("slow");
   RunningProgram program(exe_);
   Control main = program.WaitForWindow("Hearthguard 99*");
   ASSERT_TRUE(main);
@@ -95,12 +98,7 @@ TEST_F(SupportMailE2e, AMessageWrittenInTheSendDialogReachesTheMailServer) {
 }
 
 TEST_F(SupportMailE2e, CancelInTheProgressDialogEndsAStalledSend) {
-  mail::testing::SmtpSink sink;
-  ASSERT_TRUE(sink.Ready());
-  settings::WriteSecret("EMA", "parent@example.org");
-  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTP", "127.0.0.1");
-  settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", static_cast<int>(sink.Port("stall")));
-
+  UseMailServer("stall");
   RunningProgram program(exe_);
   Control main = program.WaitForWindow("Hearthguard 99*");
   ASSERT_TRUE(main);
