@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main job: sets up, builds, and runs both programs end to end on embedded defaults,
-# then prints where the results and the screenshots are. tunepress records a sample play list
-# to the test bed's emulated recorder and bchunk reads the disc image back.
+# builds both setup programs, then prints where the results, the screenshots and the setups are.
+# tunepress records a sample play list to the test bed's emulated recorder and bchunk reads the
+# disc image back.
 #   --open   afterwards, opens both programs on $DISPLAY for a person to use
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +13,7 @@ PERSON_DISPLAY="${DISPLAY:-}"
 
 bash scripts/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target hgpanel tunepress main_job
+cmake --build --preset windows -j "$(nproc)" --target hgpanel tunepress main_job hgpanel_setup tunepress_setup
 
 OUT="$ROOT/build/main-job"
 rm -rf "$OUT"
@@ -46,6 +47,12 @@ echo "tunepress: bchunk read $found tracks back from $DISC/disc.bin, each identi
 echo
 echo "Results and screenshots: $OUT"
 ls -1 "$OUT"
+
+echo
+echo "Setup programs:"
+for setup in build/windows/packaging/hgpanel-setup.exe build/windows/packaging/tunepress-setup.exe; do
+  printf '  %s  %s bytes\n' "$ROOT/$setup" "$(stat -c %s "$setup")"
+done
 
 if [ "$OPEN" = 1 ] && [ -n "$PERSON_DISPLAY" ]; then
   wine_stop_all

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include "recorder/app/CTipDlg.h"
 #include "recorder/app/CTunepressDlg.h"
 #include "recorder/device/DeviceStartup.h"
 #include "recorder/writer/RecorderFactory.h"
@@ -32,8 +33,12 @@ int CTunepressApp::InitInstance(const char* commandLine) {
   splash_ = AllowsSplash(commandLine);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-
   programDirectory_ = CurrentDirectory();
+  if (splash_ && CTipDlg::ShowsAtStartup(programDirectory_)) {
+    CTipDlg tip(programDirectory_);
+    tip.DoModal(nullptr);
+  }
+
   const device::DeviceStart devices = device::StartDevices(autorun_, aspi_, "driver.lst");
   aspiReady_ = devices.aspiReady;
   recorderFound_ = 0;
@@ -43,6 +48,7 @@ int CTunepressApp::InitInstance(const char* commandLine) {
   }
 
   CTunepressDlg dialog(trackList_, recorder_.get(), recorder_ ? &aspi_ : nullptr, programDirectory_);
+  dialog.EnableSplash(splash_);
   dialog.DoModal(nullptr);
 
   device::StopDevices(autorun_, aspi_, devices);

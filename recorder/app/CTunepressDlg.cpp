@@ -7,6 +7,8 @@
 #include "recorder/app/AppText.h"
 #include "recorder/app/CAboutDlg.h"
 #include "recorder/app/CRecordDlg.h"
+#include "recorder/app/CSplashWnd.h"
+#include "recorder/app/CTipDlg.h"
 #include "recorder/app/resource.h"
 #include "recorder/audio/Mp3Source.h"
 #include "recorder/audio/TrackList.h"
@@ -103,6 +105,8 @@ BOOL CTunepressDlg::OnInitDialog() {
                                   : GetAppText(102));
   InitColumns();
   UpdateTotals();
+  // Once the dialog is on screen, or the splash would open behind it.
+  if (splash_) PostMessageA(Handle(), kShowSplash, 0, 0);
   return TRUE;
 }
 
@@ -145,6 +149,11 @@ bool CTunepressDlg::OnCommand(int id, int code, HWND control) {
     case IDC_HELP_BUTTON:
       OpenHelp();
       return true;
+    case ID_TIP_OF_THE_DAY: {
+      CTipDlg tip(programDirectory_);
+      tip.DoModal(Handle());
+      return true;
+    }
   }
   return dlg::Dialog::OnCommand(id, code, control);
 }
@@ -301,6 +310,10 @@ void CTunepressDlg::OnContextMenu(HWND, POINT screenPoint) {
 }
 
 bool CTunepressDlg::HandleMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+  if (msg == kShowSplash) {
+    CSplashWnd::Show(Handle());
+    return true;
+  }
   if (msg == WM_QUERYDRAGICON) {
     result = reinterpret_cast<LRESULT>(icon_);
     return true;

@@ -29,6 +29,7 @@ class CTunepressDlg : public dlg::Dialog {
  public:
   // Together the rows may last at most 82 minutes.
   static constexpr int kMaxTotalSeconds = 4920;
+  static constexpr UINT kShowSplash = WM_APP + 1;
 
   // `recorder` and its drive are null when no recorder was found; the program directory holds
   // the help file.
@@ -57,6 +58,9 @@ class CTunepressDlg : public dlg::Dialog {
   // none when that point is on no row of the list.
   std::optional<POINT> PopupMenuPlace(POINT screenPoint) const;
 
+  // Shows the splash window when the dialog is made (off unless the command line allows it).
+  void EnableSplash(bool enable) { splash_ = enable; }
+
   int TotalTime() const { return totalTime_; }
   CPlayListCtrl& PlayList() { return playList_; }
 
@@ -82,6 +86,7 @@ class CTunepressDlg : public dlg::Dialog {
   dlg::Control deleteButton_;
   dlg::Control recordButton_;
   int totalTime_ = 0;
+  bool splash_ = false;
   HICON icon_;
   HICON smallIcon_;
 };

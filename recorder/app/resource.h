@@ -9,11 +9,15 @@
 #define IDD_TIP 105
 #define IDD_RECORD 131
 
+#define IDB_TIP_BULB 104
 #define IDB_SPLASH 133
 #define IDB_DISC 135
 
 // String table
 #define IDS_ABOUTBOX 101
+#define IDS_DID_YOU_KNOW 108
+#define IDS_TIP_FILE_ABSENT 109
+#define IDS_TIP_FILE_CORRUPT 110
 
 // Main dialog
 #define IDC_PLAYLIST 1000
@@ -34,6 +38,12 @@
 
 // System menu entry of the about box
 #define IDM_ABOUTBOX 0x0010
+
+// Tip of the day
+#define IDC_TIP_FRAME 1000
+#define IDC_TIP_STARTUP 1001
+#define IDC_TIP_NEXT 1002
+#define IDC_TIP_TEXT 1004
 
 // About box
 #define IDC_ABOUT_LINK 1012

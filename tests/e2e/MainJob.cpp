@@ -96,9 +96,11 @@ bool WriteExpectedTracks(const TunepressFolder& folder) {
 
 bool RecordWithTunepress() {
   TunepressFolder folder(ScreenshotDir() + "\\tunepress-disc", Recorder("speed = 6\n"));
+  DeleteFileA(folder.Path("tunepress.ini").c_str());  // a first start, with the tip of the day
   RunningProgram program(folder.Program(), "", folder.Dir());
+  if (!CloseStartupTip(program, "tunepress-tip")) return false;
   Control main = program.WaitForWindow("Tunepress 1.04");
-  if (!main) return false;
+  if (!main || !WaitPastSplash("tunepress-splash") || !ShowAboutBox(program, main, "tunepress-about")) return false;
   for (int round = 0; round < kRounds; ++round) {
     if (!InsertSamples(main)) return false;
   }

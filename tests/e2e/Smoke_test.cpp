@@ -17,6 +17,8 @@ TEST(Smoke, HgpanelShowsItsMainWindowAndEnds) {
 
 TEST(Smoke, TunepressShowsItsMainDialogAndEndsOnOk) {
   RunningProgram program(BuiltProgram("recorder/app/tunepress.exe"));
+  // A first start shows the tip of the day before the main dialog.
+  if (Control tip = program.WaitForWindow("Tip of the Day", 3s)) Click(FindById(tip, IDOK));
   Control dialog = program.WaitForWindow("Tunepress 1.04");
   ASSERT_TRUE(dialog) << "no main dialog";
   EXPECT_FALSE(Screenshot(dialog, "smoke-tunepress").empty());

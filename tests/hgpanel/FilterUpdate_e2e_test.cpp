@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +41,13 @@ std::string RegText(HKEY root, const std::string& key, const char* name) {
   DWORD size = sizeof value - 1, type = 0;
   if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, &type, value, &size) != ERROR_SUCCESS) return {};
   return value;
+}
+
+// The main window's status line: its static that tells of the last update or of an error.
+std::string StatusLine(Control main) {
+  for (int i = 0; Control label = FindByClass(main, "Static", i); ++i)
+    if (Text(label).rfind("Last filter", 0) == 0 || Text(label).rfind("Error updating", 0) == 0) return Text(label);
+  return {};
 }
 
 // The memo on the page in front: the other page's memo is hidden.
@@ -102,6 +110,7 @@ TEST_F(FilterUpdateE2e, UpdateFromTheMainWindow) {
             "traffic. You should try again at a later time.");
   EXPECT_TRUE(WaitUntil([&] { return !IsVisible(progress); }, kSlow));
   EXPECT_TRUE(IsEnabled(FindByText(main, "&Update", "Button")));
+  EXPECT_EQ(StatusLine(main), "Error updating filter files");
   EXPECT_EQ(ReadFile(folder + "main.flt"), "main filter\r\n");
   const std::vector<std::string> log = filters::testing::FileLines(FilterLogPath());
   ASSERT_EQ(log.size(), 7u);
@@ -111,6 +120,57 @@ TEST_F(FilterUpdateE2e, UpdateFromTheMainWindow) {
                           "    In file update (OK) Code 200", "    Out file update (OK) Code 200",
                           "    News file update (Failed) Code 404"));
   EXPECT_THAT(log[6], EndsWith(" filter update finished (user)"));
+  EXPECT_TRUE(program.Close(main));
+}
+
+using WindowList = std::vector<std::pair<std::string, DWORD>>;
+
+BOOL CALLBACK AddVisibleWindow(HWND hwnd, LPARAM list) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (IsWindowVisible(hwnd)) reinterpret_cast<WindowList*>(list)->emplace_back(ClassName(Control{hwnd}), owner);
+  return TRUE;
+}
+
+// Visible top-level windows of processes other than `pid` and this one: class and process id.
+WindowList OtherWindows(DWORD pid) {
+  WindowList found;
+  EnumWindows(AddVisibleWindow, reinterpret_cast<LPARAM>(&found));
+  std::erase_if(found, [&](const auto& w) { return w.second == pid || w.second == GetCurrentProcessId(); });
+  return found;
+}
+
+TEST_F(FilterUpdateE2e, ASuccessfulUpdateRecordsItselfAndOpensTheNews) {
+  for (const char* name : {"main.flt", "gdwfil.dll", "srchin.dll", "srchout.dll", "hgnews.hlp"})
+    filters::testing::Serve(prefix + name, name);
+  PrepareFilterUpdate(folder, hostUrl, {"1|Example Vendor|Main filter|main.flt|80|" + hostUrl + "main.flt"});
+  RunningProgram program(BuiltProgram("console/hgpanel.exe"));
+  Control main = program.WaitForWindow("Hearthguard 99*", kSlow);
+  ASSERT_TRUE(main);
+  const auto before = OtherWindows(program.ProcessId());
+  ASSERT_TRUE(StartFilterUpdate(program, main));
+  // The notice is answered with the mouse: the progress dialog, which stays on top, must not cover it.
+  EXPECT_EQ(FinishFilterUpdate(program),
+            "Your filters have been updated. The new filters will be applied the next time you re-start your "
+            "computer.");
+  EXPECT_FALSE(RegText(HKEY_LOCAL_MACHINE, kNet, "Last").empty());
+  EXPECT_TRUE(WaitUntil([&] { return StatusLine(main).rfind("Last filter update: ", 0) == 0; }, kSlow))
+      << StatusLine(main);
+  // The news file opens in the help viewer, a program of its own, which the test then ends.
+  DWORD viewer = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (const auto& [cls, pid] : OtherWindows(program.ProcessId()))
+          if (std::find(before.begin(), before.end(), std::make_pair(cls, pid)) == before.end()) viewer = pid;
+        return viewer != 0;
+      },
+      kSlow));
+  if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, viewer)) {
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+  }
+  EXPECT_THAT(filters::testing::FileLines(FilterLogPath()).back(), EndsWith(" filter update finished (user)"));
   EXPECT_TRUE(program.Close(main));
 }
 

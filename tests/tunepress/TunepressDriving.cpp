@@ -22,6 +22,31 @@ std::string Recorder(const std::string& more) {
   return "[device 0:1]\ntype = 5\nvendor = TESTBED\nproduct = CDR-EMU\nrevision = 1.00\n" + more;
 }
 
+bool WaitPastSplash(const std::string& screenshot) {
+  // It opens just after the main dialog, on top of everything, where it would take clicks.
+  Control splash;
+  if (!WaitUntil([&] { return (splash.hwnd = FindWindowA("TunepressSplash", nullptr)) != nullptr; }, 5s)) return false;
+  if (!screenshot.empty()) Screenshot(splash, screenshot);
+  return WaitUntil([&] { return !IsWindow(splash.hwnd); }, 5s);
+}
+
+bool CloseStartupTip(const RunningProgram& program, const std::string& screenshot) {
+  Control tip = program.WaitForWindow("Tip of the Day");
+  if (!tip || Text(FindById(tip, IDC_TIP_TEXT)).empty()) return false;
+  Screenshot(tip, screenshot);
+  Click(FindById(tip, IDOK));
+  return WaitUntil([&] { return !IsWindow(tip.hwnd); });
+}
+
+bool ShowAboutBox(const RunningProgram& program, Control main, const std::string& screenshot) {
+  PostMessageA(main.hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+  Control about = program.WaitForWindow("About Tunepress");
+  if (!about) return false;
+  Screenshot(about, screenshot);
+  Click(FindById(about, IDOK));
+  return WaitUntil([&] { return !IsWindow(about.hwnd); });
+}
+
 bool InsertSamples(Control main) {
   RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
   const int before = list.Count();

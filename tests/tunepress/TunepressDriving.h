@@ -14,6 +14,14 @@ using namespace std::chrono_literals;
 // `more` adds keys to its section.
 std::string Recorder(const std::string& more);
 
+// Waits for the splash window that opens with the main dialog and for it to close by itself,
+// taking a screenshot of it when `screenshot` names one; false when it does not come and go.
+bool WaitPastSplash(const std::string& screenshot = "");
+// The tip of the day that opens before the main dialog: a screenshot named `screenshot`, then
+// Close; false when it does not come.
+bool CloseStartupTip(const e2e::RunningProgram& program, const std::string& screenshot);
+// The about box from the main dialog's system menu: a screenshot, then OK.
+bool ShowAboutBox(const e2e::RunningProgram& program, e2e::Control main, const std::string& screenshot);
 // Adds the three sample files through the open dialog; false when the rows do not come.
 bool InsertSamples(e2e::Control main);
 // Opens the record dialog from the main dialog.

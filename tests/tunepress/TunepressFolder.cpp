@@ -43,6 +43,9 @@ TunepressFolder::TunepressFolder(const std::string& dir, const std::string& devi
   MakeEmptyFolder(dir_);
   Copy(e2e::BuiltProgram("recorder/app/tunepress.exe"), Program());
   Copy(e2e::BuiltProgram("recorder/app/driver.lst"), Path("driver.lst"));
+  Copy(e2e::BuiltProgram("recorder/app/tips.txt"), Path("tips.txt"));
+  // No tip of the day at start-up unless a test removes this.
+  std::ofstream(Path("tunepress.ini")) << "[Tip]\r\nStartUp=1\r\n";
   for (const char* song : kSampleSongs) Copy(e2e::BuiltProgram(std::string("fixtures/tunepress/") + song), Path(song));
   if (deviceSection.empty()) return;
   Copy(e2e::BuiltProgram("testbed/aspi/WNASPI32.DLL"), Path("WNASPI32.DLL"));

@@ -1,5 +1,5 @@
 // A folder from which tunepress runs as it would when installed: the program, its recorder
-// list and the sample play list; with ASPI also the test bed's emulated recorder and its
+// list, its tips, a profile that shows no tip at start-up, and the sample play list; with ASPI also the test bed's emulated recorder and its
 // configuration, whose trace, report and disc image land in the same folder.
 #pragma once
 

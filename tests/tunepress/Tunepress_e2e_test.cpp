@@ -53,9 +53,11 @@ std::string ClosedLine(const audio::TrackList& tracks) {
 class Tunepress : public testing::Test {
  protected:
   // Starts the program in `folder` and waits for its main dialog.
-  Control Start(const TunepressFolder& folder) {
+  Control Start(const TunepressFolder& folder, const std::string& splashScreenshot = "") {
     program_ = std::make_unique<RunningProgram>(folder.Program(), "", folder.Dir());
-    return program_->WaitForWindow("Tunepress 1.04");
+    Control main = program_->WaitForWindow("Tunepress 1.04");
+    EXPECT_TRUE(WaitPastSplash(splashScreenshot));
+    return main;
   }
   void InsertSamples(Control main) { ASSERT_TRUE(tunepress_e2e::InsertSamples(main)); }
   // Moves the last of three rows up through the pop-up menu opened on its path column.
@@ -83,7 +85,7 @@ class Tunepress : public testing::Test {
 };
 TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   TunepressFolder folder(RunFolder("no-aspi"), "");
-  Control main = Start(folder);
+  Control main = Start(folder, "tunepress-splash");
   ASSERT_TRUE(main);
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
   EXPECT_EQ(Text(FindById(main, IDC_TOTALS)), "0 songs, total time: 00:00");
@@ -115,13 +117,7 @@ TEST_F(Tunepress, BuildsThePlayListWithoutARecorder) {
   EXPECT_FALSE(Screenshot(main, "tunepress-play-list").empty());
 
   // The system menu's entry opens the about box.
-  PostMessageA(main.hwnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-  Control about = program_->WaitForWindow("About Tunepress");
-  ASSERT_TRUE(about);
-  EXPECT_EQ(Text(FindById(about, IDC_ABOUT_LINK)), "Visit the Tunepress web page");
-  EXPECT_FALSE(Screenshot(about, "tunepress-about").empty());
-  Click(FindById(about, IDOK));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about.hwnd); }));
+  EXPECT_TRUE(ShowAboutBox(*program_, main, "tunepress-about"));
   ExitProgram(main);
 }
 
@@ -223,10 +219,15 @@ TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
   }
 }
 
+// Also the first start: the tip of the day comes before the main dialog.
 TEST_F(Tunepress, WithoutAspiRecordingIsNotOffered) {
   TunepressFolder folder(RunFolder("no-aspi-record"), "");
-  Control main = Start(folder);
+  DeleteFileA(folder.Path("tunepress.ini").c_str());
+  program_ = std::make_unique<RunningProgram>(folder.Program(), "", folder.Dir());
+  ASSERT_TRUE(CloseStartupTip(*program_, "tunepress-tip"));
+  Control main = program_->WaitForWindow("Tunepress 1.04");
   ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitPastSplash());
   EXPECT_EQ(Text(FindById(main, IDC_RECORDER_LINE)), "No CDR driver found.");
   InsertSamples(main);
   EXPECT_FALSE(IsEnabled(FindById(main, IDC_RECORD)));
