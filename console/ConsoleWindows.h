@@ -16,6 +16,7 @@
 #include "console/TStatDialog.h"
 #include "console/filters/TCustom.h"
 #include "console/filters/TProgressDlg.h"
+#include "console/mail/TSendMail.h"
 #include "console/monitor/TViolations.h"
 
 namespace console {

@@ -11,9 +11,6 @@ class PendingForm : public ui::Form {
   PendingForm(const char* className, const char* caption, int width, int height);
 };
 
-struct TSendMail : PendingForm {
-  TSendMail() : PendingForm("TSendMail", "On-line Technical Support", 420, 320) {}
-};
 struct TResultsDlg : PendingForm {
   TResultsDlg() : PendingForm("TResultsDlg", "Results", 420, 300) {}
 };

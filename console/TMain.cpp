@@ -14,6 +14,7 @@
 #include "console/SystemProbes.h"
 #include "console/Uninstall.h"
 #include "console/WindowPlace.h"
+#include "console/mail/MailWindows.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
 
@@ -163,7 +164,7 @@ void TMain::BuildMenu() {
   FilterFilesItem = MainMenu1.AddItem("Filter Files", [this] { OpenOptions(OptionsPage::FilterFiles); });
   BlockingItem = MainMenu1.AddItem("Blocking", [this] { OpenOptions(OptionsPage::Blocking); });
   MainMenu1.AddPopup("&Tools");
-  SupportItem = MainMenu1.AddItem("On-line Technical Support", inert);
+  SupportItem = MainMenu1.AddItem("On-line Technical Support", [this] { T2Click(); });
   SnooperItem = MainMenu1.AddItem("System Snooper", inert);
   MainMenu1.AddPopup("&Help");
   TopicsItem = MainMenu1.AddItem("Topics", [this] { HelpTopicsClick(); });
@@ -411,6 +412,8 @@ void TMain::ExitBtnClick() {
 }
 
 void TMain::AboutClick() { windows_.about->ShowModal(); }
+
+void TMain::T2Click() { SendSupportRequest(windows_); }
 
 void TMain::ExitItemClick() { Close(); }
 

@@ -64,6 +64,7 @@ class TMain : public ui::Form, public filters::UpdateWindow {
   void HelpTopicsClick();
   void ExitBtnClick();
   void AboutClick();
+  void T2Click();  // "On-line Technical Support"
   void ExitItemClick();
   void UninstallItemClick();
 
