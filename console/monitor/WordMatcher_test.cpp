@@ -55,7 +55,9 @@ TEST(WordMatcher, SameAnswersAsTheWordByWordSearch) {
       EXPECT_EQ(matcher.FoundWords(text), expected) << text;
       const auto first = matcher.FirstWord(text);
       EXPECT_EQ(first.has_value(), !expected.empty()) << text;
-      if (first && !expected.empty()) EXPECT_EQ(*first, expected.front()) << text;
+      if (first && !expected.empty()) {
+        EXPECT_EQ(*first, expected.front()) << text;
+      }
       // A file's bytes are read as its lines joined with CR LF.
       EXPECT_EQ(matcher.FoundWordsInFile(text), SearchedOneByOne(list, JoinLines(text))) << text;
     }
@@ -65,7 +67,10 @@ TEST(WordMatcher, SameAnswersAsTheWordByWordSearch) {
 TEST(WordMatcher, ListTooLargeForAnAutomatonIsSearchedWordByWord) {
   // Words full of "?" make the automaton's states explode; the answers must not change.
   std::vector<std::string> list;
-  for (int w = 0; w < 12; ++w) list.push_back("a" + std::string(10 + w, '?') + "b" + std::to_string(w));
+  for (int w = 0; w < 12; ++w) {
+    std::string word(10 + w, '?');
+    list.push_back("a" + word.append("b").append(std::to_string(w)));
+  }
   const WordMatcher matcher(list);
   EXPECT_FALSE(matcher.UsesAutomaton());
   std::mt19937 random(3);
