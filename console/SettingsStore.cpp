@@ -132,22 +132,16 @@ void SaveWindowPlace(int top, int left, int width, int height, const std::string
 
 std::string EngineKey() { return probes::HasWinsock2() ? kNet98Key : kNetKey; }
 
-char UserDecimalSeparator() {
-  char sep[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, sep, sizeof sep) < 2) return '.';
-  return sep[0];
-}
-
 std::string NowAsStoredDateTime() {
   SYSTEMTIME st;
   GetLocalTime(&st);
   const daynumber::CivilTime t{st.wYear,   st.wMonth,  st.wDay,         st.wHour,
                                st.wMinute, st.wSecond, st.wMilliseconds};
-  return daynumber::Format(daynumber::FromCivil(t), UserDecimalSeparator());
+  return daynumber::Format(daynumber::FromCivil(t), probes::UserDecimalSeparator());
 }
 
 std::optional<double> ParseStoredDateTime(const std::string& text) {
-  return daynumber::Parse(text, UserDecimalSeparator());
+  return daynumber::Parse(text, probes::UserDecimalSeparator());
 }
 
 std::string DateTimeDisplayText(double dayNumber) {

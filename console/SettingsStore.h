@@ -61,7 +61,6 @@ std::string WindowPlaceKey(const std::string& name);
 std::string EngineKey();
 
 // Date-times as day-number texts with the user's decimal separator, shown in the user's formats.
-char UserDecimalSeparator();
 std::string NowAsStoredDateTime();
 std::optional<double> ParseStoredDateTime(const std::string& text);
 std::string DateTimeDisplayText(double dayNumber);

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "console/SystemProbes.h"
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace settings {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
 const std::string kKey = "Software\\Scratch";
 
-using SettingsStore = testbed::ConsoleFixture;
+using SettingsStore = console::testing::ConsoleFixture;
 
 TEST_F(SettingsStore, TypedValuesAndTheirDefaults) {
   EXPECT_EQ(ReadRegValue(HKLM, kKey, "Missing", 7), 7);

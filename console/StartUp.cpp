@@ -3,15 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "console/ConsoleWindows.h"
 #include "console/PasswordGate.h"
-#include "console/PendingForms.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
 #include "console/SystemProbes.h"
-#include "console/TAboutBox.h"
-#include "console/TLogin.h"
-#include "console/TMain.h"
-#include "console/TStatDialog.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
 
@@ -38,25 +34,6 @@ class InstanceMutex {
  private:
   HANDLE handle_ = nullptr;
   bool first_ = false;
-};
-
-// Every window of the run, created in this order and destroyed in reverse.
-struct ConsoleWindows {
-  std::unique_ptr<TMain> main = std::make_unique<TMain>();
-  std::unique_ptr<TSendMail> sendMail = std::make_unique<TSendMail>();
-  std::unique_ptr<TOptions> options = std::make_unique<TOptions>();
-  std::unique_ptr<TViolations> violations = std::make_unique<TViolations>();
-  std::unique_ptr<TLogin> login = std::make_unique<TLogin>();
-  std::unique_ptr<TAdvancedOptions> advancedOptions = std::make_unique<TAdvancedOptions>();
-  std::unique_ptr<TCustom> custom = std::make_unique<TCustom>();
-  std::unique_ptr<TAboutBox> about = std::make_unique<TAboutBox>();
-  std::unique_ptr<THTTPAdvanced> httpAdvanced = std::make_unique<THTTPAdvanced>();
-  std::unique_ptr<TAdvSecurity> advSecurity = std::make_unique<TAdvSecurity>();
-  std::unique_ptr<TProgressDlg> progress = std::make_unique<TProgressDlg>();
-  std::unique_ptr<TStatDialog> stat = std::make_unique<TStatDialog>();
-  std::unique_ptr<TResultsDlg> results = std::make_unique<TResultsDlg>();
-  std::unique_ptr<TSnoopDlg> snoop = std::make_unique<TSnoopDlg>();
-  std::unique_ptr<TPropDlg> prop = std::make_unique<TPropDlg>();
 };
 
 bool AdministratorCheckPassed() {

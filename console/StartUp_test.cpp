@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "console/SettingsStore.h"
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace console {
 namespace {
 
 using settings::kNetKey;
-using StartUp = testbed::ConsoleFixture;
+using StartUp = testing::ConsoleFixture;
 
 TEST_F(StartUp, FailedWindowCreationEndsThePauseOfTheOlderEngine) {
   SetDword(HKEY_LOCAL_MACHINE, kNetKey, "OptStat", 1);

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/SettingsStore.h"
-
 namespace probes {
 namespace {
 
@@ -69,7 +67,13 @@ std::string FormatWindowsVersion(const OSVERSIONINFOA& info, char decimalSeparat
   return text;
 }
 
-std::string WindowsVersionText() { return FormatWindowsVersion(Version(), settings::UserDecimalSeparator()); }
+char UserDecimalSeparator() {
+  char sep[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, sep, sizeof sep) < 2) return '.';
+  return sep[0];
+}
+
+std::string WindowsVersionText() { return FormatWindowsVersion(Version(), UserDecimalSeparator()); }
 
 bool IsWindows98() { return WindowsVersionText().rfind("98", 0) == 0; }
 

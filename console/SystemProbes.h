@@ -15,7 +15,8 @@ std::string TempDir();
 bool FileIsPresent(const std::string& path);  // attributes readable and not a folder
 bool ForceDeleteFile(const std::string& path);
 
-bool HasWinsock2();  // SystemDir()\ws2_32.dll is present
+bool HasWinsock2();           // SystemDir()\ws2_32.dll is present
+char UserDecimalSeparator();  // of the user's number format
 std::string WindowsVersionText();
 bool IsWindows98();
 std::string FileVersionText(const std::string& path);

@@ -4,21 +4,11 @@
 #include "console/ui/Application.h"
 
 namespace console {
-namespace {
-TAboutBox* instance = nullptr;
-}
 
 TAboutBox::TAboutBox() : Form("TAboutBox", "About") {
   Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 280, 130);
   CentreOnScreen();
-  instance = this;
 }
-
-TAboutBox::~TAboutBox() {
-  if (instance == this) instance = nullptr;
-}
-
-TAboutBox* TAboutBox::Instance() { return instance; }
 
 void TAboutBox::BuildControls() {
   ProgramIcon.Create(*this, LoadIconA(ui::Application::Instance(), MAKEINTRESOURCEA(1)), 14, 14);

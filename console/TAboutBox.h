@@ -8,8 +8,6 @@ namespace console {
 class TAboutBox : public ui::Form {
  public:
   TAboutBox();
-  static TAboutBox* Instance();
-  ~TAboutBox() override;
 
   ui::IconImage ProgramIcon;
   ui::Label ProductName;

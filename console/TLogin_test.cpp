@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace console {
 namespace {
 
-using LoginBox = testbed::ConsoleFixture;
+using LoginBox = testing::ConsoleFixture;
 
 constexpr UINT_PTR kGiveUp = 0x7e57;
 TLogin* running = nullptr;

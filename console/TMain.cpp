@@ -4,16 +4,15 @@
 
 #include <cstdlib>
 
+#include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
 #include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
-#include "console/TAboutBox.h"
-#include "console/TStatDialog.h"
+#include "console/WindowPlace.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
-#include "console/ui/WindowPlace.h"
 
 namespace console {
 namespace {
@@ -48,7 +47,8 @@ const char kWsock32Different[] =
 
 }  // namespace
 
-TMain::TMain() : Form("TMain", "Hearthguard 99"), LoadWinsock(SystemWinsockLoad) {
+TMain::TMain(ConsoleWindows& windows)
+    : Form("TMain", "Hearthguard 99"), LoadWinsock(SystemWinsockLoad), windows_(windows) {
   SetMainForm(true);
   Create(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 460, 206);
 }
@@ -165,7 +165,7 @@ void TMain::BuildMenu() {
 void TMain::FormCreate() {
   Uninstalled = false;
   SetCaption("Hearthguard 99 - Windows " + probes::WindowsVersionText().substr(0, 2));
-  ui::RestoreWindowPlace(*this, "FM", false);
+  RestoreWindowPlace(*this, "FM", false);
   ProviderPath = probes::SystemDir() + "\\LSPCS.DLL";
   if (ReadRegValue(HKLM, kNet98Key, "OptID", "").empty())
     WriteRegValue(HKLM, kNet98Key, "OptID", settings::NowAsStoredDateTime());
@@ -263,7 +263,7 @@ void TMain::ActiveBtnClick() {
     ActiveBtn.SetText(down ? "In&active" : "&Active");
     WriteNet98("E00", down ? 0 : 1);
     if (down)
-      ShowOnceMessage("ActiveMsg",
+      ShowOnceMessage(*windows_.stat, "ActiveMsg",
                       "If Hearthguard does not deactivate within 5 seconds, it may be necessary to exit your "
                       "browser and restart it.");
     return;
@@ -374,14 +374,12 @@ void TMain::ExitBtnClick() {
   Close();
 }
 
-void TMain::AboutClick() {
-  if (TAboutBox* about = TAboutBox::Instance()) about->ShowModal();
-}
+void TMain::AboutClick() { windows_.about->ShowModal(); }
 
 void TMain::ExitItemClick() { Close(); }
 
 void TMain::FormClose() {
-  if (!Uninstalled) ui::SaveWindowPlace(*this, "FM");
+  if (!Uninstalled) SaveWindowPlace(*this, "FM");
   WriteRegValue(HKEY_CURRENT_USER, settings::kUserKey, "Last Use", settings::NowDisplayText());
   if (probes::HasWinsock2()) WriteNet98("RL", 1);
 }

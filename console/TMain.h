@@ -13,9 +13,11 @@
 
 namespace console {
 
+struct ConsoleWindows;
+
 class TMain : public ui::Form {
  public:
-  TMain();
+  explicit TMain(ConsoleWindows& windows);
   ~TMain() override;
 
   ui::SpeedButton UpdateBtn, ViolationsBtn, ActiveBtn, SetupBtn, NewsBtn, HelpBtn, ExitBtn, SettingsBtn,
@@ -73,6 +75,7 @@ class TMain : public ui::Form {
   void ShowActiveState();
   void WarnAboutWsock32();
   std::vector<ui::SpeedButton*> SpeedButtons();
+  ConsoleWindows& windows_;
   bool winsockLoaded_ = false;
   // Set when the Winsock 2 engine's provider is missing: the Active button stays off and disabled.
   bool activeLocked_ = false;

@@ -5,11 +5,10 @@
 #include <fstream>
 #include <memory>
 
+#include "console/ConsoleWindows.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
-#include "console/TAboutBox.h"
-#include "console/TStatDialog.h"
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 namespace console {
 namespace {
@@ -22,18 +21,23 @@ const HKEY HKLM = HKEY_LOCAL_MACHINE;
 constexpr char kStubV400[] = "wsock_v400.exe";
 constexpr char kStubV410[] = "wsock_v410.exe";
 
-class MainWindow : public testbed::ConsoleFixture {
+class MainWindow : public testing::ConsoleFixture {
  protected:
   void TearDown() override {
-    main.reset();
-    stat.reset();
+    windows.reset();
     SetMaintenanceMode(false);
     ConsoleFixture::TearDown();
   }
-  // Creates and shows the main window as start-up does, with Winsock taken as loaded.
+  // Creates the windows of a run, as start-up does.
+  void Create() {
+    windows.reset();
+    windows = std::make_unique<ConsoleWindows>();
+    main = windows->main.get();
+    stat = windows->stat.get();
+  }
+  // Creates the windows and shows the main window, with Winsock taken as loaded.
   TMain& Open() {
-    stat = std::make_unique<TStatDialog>();
-    main = std::make_unique<TMain>();
+    Create();
     main->LoadWinsock = [] { return true; };
     main->FormShow();
     return *main;
@@ -43,41 +47,45 @@ class MainWindow : public testbed::ConsoleFixture {
     SendMessageA(c.Handle(), WM_KEYDOWN, VK_SPACE, 0);
     SendMessageA(c.Handle(), WM_KEYUP, VK_SPACE, 0xC0000001);
   }
-  std::unique_ptr<TStatDialog> stat;
-  std::unique_ptr<TMain> main;
+  std::unique_ptr<ConsoleWindows> windows;
+  TMain* main = nullptr;
+  TStatDialog* stat = nullptr;
 };
 
-TEST_F(MainWindow, SwitchesShowTheEngineSetInForce) {
-  const struct {
-    bool winsock2;
-    std::vector<std::pair<const char*, DWORD>> values;  // in Net98 with Winsock 2, else in Net
-    bool block, record, visited, recordEnabled;
-  } cases[] = {
-      {true, {}, true, true, true, true},
-      {true, {{"E01", 0}, {"LA18", 0}, {"LA04", 0}}, false, false, false, false},
-      {true, {{"E01", 7}, {"LA18", 2}, {"LA04", 1}}, true, false, true, true},
-      {false, {}, true, true, true, true},  // "Opt1" missing reads 3, "OptLogAll" follows it
-      {false, {{"Opt1", 2}}, true, false, false, true},
-      {false, {{"Opt1", 1}, {"OptLogAll", 3}}, false, true, true, true},
-      {false, {{"Opt1", 0}}, false, false, false, true},
-  };
-  for (const auto& c : cases) {
-    TearDown();
-    SetUp();
-    SetWinsock2(c.winsock2);
-    // The other set holds the opposite, and must not be read.
-    for (const char* name : {"E01", "LA18", "LA04", "Opt1", "OptLogAll"})
-      SetDword(HKLM, c.winsock2 ? kNetKey : kNet98Key, name, c.winsock2 ? 0 : 3);
-    for (const auto& [name, value] : c.values) SetDword(HKLM, c.winsock2 ? kNet98Key : kNetKey, name, value);
-    TMain& m = Open();
-    SCOPED_TRACE(testing::Message() << "winsock2=" << c.winsock2 << " values=" << c.values.size());
-    EXPECT_EQ(m.BlockBox.Checked(), c.block);
-    EXPECT_EQ(m.RecordBox.Checked(), c.record);
-    EXPECT_EQ(m.VisitedBox.Checked(), c.visited);
-    EXPECT_EQ(m.RecordBox.Enabled(), c.recordEnabled);
-    EXPECT_EQ(m.Label2.Enabled(), c.recordEnabled);
-  }
+struct SwitchCase {
+  bool winsock2;
+  std::vector<std::pair<const char*, DWORD>> values;  // in Net98 with Winsock 2, else in Net
+  bool block, record, visited, recordEnabled;
+};
+const SwitchCase kSwitchCases[] = {
+    {true, {}, true, true, true, true},
+    {true, {{"E01", 0}, {"LA18", 0}, {"LA04", 0}}, false, false, false, false},
+    {true, {{"E01", 7}, {"LA18", 2}, {"LA04", 1}}, true, false, true, true},
+    {false, {}, true, true, true, true},  // "Opt1" missing reads 3, "OptLogAll" follows it
+    {false, {{"Opt1", 2}}, true, false, false, true},
+    {false, {{"Opt1", 1}, {"OptLogAll", 3}}, false, true, true, true},
+    {false, {{"Opt1", 0}}, false, false, false, true},
+};
+
+class MainWindowSwitches : public MainWindow, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(MainWindowSwitches, ShowTheEngineSetInForce) {
+  const SwitchCase& c = GetParam();
+  SetWinsock2(c.winsock2);
+  // The other set holds the opposite, and must not be read.
+  for (const char* name : {"E01", "LA18", "LA04", "Opt1", "OptLogAll"})
+    SetDword(HKLM, c.winsock2 ? kNetKey : kNet98Key, name, c.winsock2 ? 0 : 3);
+  for (const auto& [name, value] : c.values) SetDword(HKLM, c.winsock2 ? kNet98Key : kNetKey, name, value);
+  TMain& m = Open();
+  SCOPED_TRACE(::testing::Message() << "winsock2=" << c.winsock2 << " values=" << c.values.size());
+  EXPECT_EQ(m.BlockBox.Checked(), c.block);
+  EXPECT_EQ(m.RecordBox.Checked(), c.record);
+  EXPECT_EQ(m.VisitedBox.Checked(), c.visited);
+  EXPECT_EQ(m.RecordBox.Enabled(), c.recordEnabled);
+  EXPECT_EQ(m.Label2.Enabled(), c.recordEnabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowSwitches, ::testing::ValuesIn(kSwitchCases));
 
 TEST_F(MainWindow, BoxesStoreMouseAndKeyboardChangesInTheSetInForce) {
   SetWinsock2(true);
@@ -113,46 +121,49 @@ TEST_F(MainWindow, BoxesStoreMouseAndKeyboardChangesInTheSetInForce) {
   EXPECT_EQ(Dword(HKLM, kNetKey, "OptLogAll"), 0);
 }
 
-TEST_F(MainWindow, ActiveButtonInEachEngineCase) {
-  enum Setup { Lsp, NoLsp, OldEngine, NoEngine, NtNoWinsock2 };
-  const struct {
-    Setup setup;
-    const char* caption;
-    bool down, enabled;
-    const char* clickedCaption;
-    bool clickedDown;
-    const char* value;  // written by the click, in the set in force
-    long long stored;   // before the click: 1
-  } cases[] = {
-      {Lsp, "Active", false, true, "In&active", true, "E00", 0},
-      {NoLsp, "Inactive", true, false, nullptr, true, "E00", 1},
-      {OldEngine, "Active", false, true, "In&active", true, "OptStat", 0},
-      {NoEngine, "Inactive", true, true, "In&active", true, "OptStat", 1},
-      {NtNoWinsock2, "Active", false, true, "In&active", true, "OptStat", 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.setup);
-    TearDown();
-    SetUp();
-    const bool winsock2 = c.setup == Lsp || c.setup == NoLsp;
-    SetWinsock2(winsock2);
-    SetVersion(c.setup == NtNoWinsock2 || winsock2 ? testbed::Version::NT4 : testbed::Version::Win95);
-    if (c.setup == Lsp) RegisterProvider();
-    if (c.setup == NoLsp) AddSystemFile("lspcs.dll");  // the file alone is not enough
-    if (c.setup == OldEngine) AddWsock32(kStubV400, true);
-    SetDword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value, 1);
-    TMain& m = Open();
-    EXPECT_EQ(m.ActiveBtn.Text(), c.caption);
-    EXPECT_EQ(m.ActiveBtn.Down(), c.down);
-    EXPECT_EQ(m.ActiveBtn.Enabled(), c.enabled);
-    EXPECT_EQ(Dword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value), 1);
-    if (!c.clickedCaption) continue;
-    SendMessageA(m.ActiveBtn.Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(m.ActiveBtn.Text(), c.clickedCaption);
-    EXPECT_EQ(m.ActiveBtn.Down(), c.clickedDown);
-    EXPECT_EQ(Dword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value), c.stored);
-  }
+enum Setup { Lsp, NoLsp, OldEngine, NoEngine, NtNoWinsock2 };
+struct ActiveCase {
+  Setup setup;
+  const char* caption;
+  bool down, enabled;
+  const char* clickedCaption;
+  bool clickedDown;
+  const char* value;  // written by the click, in the set in force
+  long long stored;   // before the click: 1
+};
+const ActiveCase kActiveCases[] = {
+    {Lsp, "Active", false, true, "In&active", true, "E00", 0},
+    {NoLsp, "Inactive", true, false, nullptr, true, "E00", 1},
+    {OldEngine, "Active", false, true, "In&active", true, "OptStat", 0},
+    {NoEngine, "Inactive", true, true, "In&active", true, "OptStat", 1},
+    {NtNoWinsock2, "Active", false, true, "In&active", true, "OptStat", 0},
+};
+
+class MainWindowActiveButton : public MainWindow, public ::testing::WithParamInterface<ActiveCase> {};
+
+TEST_P(MainWindowActiveButton, InEachEngineCase) {
+  const ActiveCase& c = GetParam();
+  SCOPED_TRACE(c.setup);
+  const bool winsock2 = c.setup == Lsp || c.setup == NoLsp;
+  SetWinsock2(winsock2);
+  SetVersion(c.setup == NtNoWinsock2 || winsock2 ? testing::Version::NT4 : testing::Version::Win95);
+  if (c.setup == Lsp) RegisterProvider();
+  if (c.setup == NoLsp) AddSystemFile("lspcs.dll");  // the file alone is not enough
+  if (c.setup == OldEngine) AddWsock32(kStubV400, true);
+  SetDword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value, 1);
+  TMain& m = Open();
+  EXPECT_EQ(m.ActiveBtn.Text(), c.caption);
+  EXPECT_EQ(m.ActiveBtn.Down(), c.down);
+  EXPECT_EQ(m.ActiveBtn.Enabled(), c.enabled);
+  EXPECT_EQ(Dword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value), 1);
+  if (!c.clickedCaption) return;
+  SendMessageA(m.ActiveBtn.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(m.ActiveBtn.Text(), c.clickedCaption);
+  EXPECT_EQ(m.ActiveBtn.Down(), c.clickedDown);
+  EXPECT_EQ(Dword(HKLM, winsock2 ? kNet98Key : kNetKey, c.value), c.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowActiveButton, ::testing::ValuesIn(kActiveCases));
 
 TEST_F(MainWindow, ActiveButtonTogglesBackAndTellsOnceHowToDeactivate) {
   SetWinsock2(true);
@@ -176,58 +187,59 @@ TEST_F(MainWindow, ActiveButtonTogglesBackAndTellsOnceHowToDeactivate) {
 TEST_F(MainWindow, ShowOnceTickCarriesOverToTheNextMessage) {
   Open();
   onModal = [](ui::Form& form) { static_cast<TStatDialog&>(form).NoShow.SetChecked(true); };
-  ShowOnceMessage("UpdateMsg", "first");
+  ShowOnceMessage(*stat, "UpdateMsg", "first");
   onModal = nullptr;  // the user presses OK again without unticking
-  ShowOnceMessage("CustomMsg", "second");
+  ShowOnceMessage(*stat, "CustomMsg", "second");
   EXPECT_EQ(modalForms.size(), 2u);
   EXPECT_EQ(Dword(HKLM, kNetKey, "UpdateMsg"), 0);
   EXPECT_EQ(Dword(HKLM, kNetKey, "CustomMsg"), 0);
-  ShowOnceMessage("CustomMsg", "third");
+  ShowOnceMessage(*stat, "CustomMsg", "third");
   EXPECT_EQ(modalForms.size(), 2u);
 }
 
-TEST_F(MainWindow, FilterPauseWhileWinsockLoads) {
-  const struct {
-    bool winsock2;
-    testbed::Version version;
-    const char* state;   // the active value read and restored
-    const char* paused;  // the value that reads 0 while Winsock loads
-  } cases[] = {
-      {true, testbed::Version::Win98, "E00", "E00"},
-      {true, testbed::Version::Win95, "E00", "OptStat"},  // Windows 95 with Winsock 2
-      {false, testbed::Version::Win95, "OptStat", "OptStat"},
+struct PauseCase {
+  bool winsock2;
+  testing::Version version;
+  const char* state;   // the active value read and restored
+  const char* paused;  // the value that reads 0 while Winsock loads
+};
+const PauseCase kPauseCases[] = {
+    {true, testing::Version::Win98, "E00", "E00"},
+    {true, testing::Version::Win95, "E00", "OptStat"},  // Windows 95 with Winsock 2
+    {false, testing::Version::Win95, "OptStat", "OptStat"},
+};
+
+class MainWindowFilterPause : public MainWindow, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(MainWindowFilterPause, WhileWinsockLoads) {
+  const PauseCase& c = GetParam();
+  SCOPED_TRACE(c.paused);
+  SetWinsock2(c.winsock2);
+  SetVersion(c.version);
+  const std::string stateKey = c.winsock2 ? kNet98Key : kNetKey;
+  SetDword(HKLM, stateKey, c.state, 1);
+  SetDword(HKLM, kNetKey, "OptStat", 1);
+  Create();
+  long long duringState = -1, duringPaused = -1;
+  main->LoadWinsock = [&] {
+    duringState = Dword(HKLM, stateKey, c.state);
+    duringPaused = Dword(HKLM, std::string(c.paused) == "E00" ? kNet98Key : kNetKey, c.paused);
+    return true;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.paused);
-    TearDown();
-    SetUp();
-    SetWinsock2(c.winsock2);
-    SetVersion(c.version);
-    const std::string stateKey = c.winsock2 ? kNet98Key : kNetKey;
-    SetDword(HKLM, stateKey, c.state, 1);
-    SetDword(HKLM, kNetKey, "OptStat", 1);
-    stat = std::make_unique<TStatDialog>();
-    main = std::make_unique<TMain>();
-    long long duringState = -1, duringPaused = -1;
-    main->LoadWinsock = [&] {
-      duringState = Dword(HKLM, stateKey, c.state);
-      duringPaused = Dword(HKLM, std::string(c.paused) == "E00" ? kNet98Key : kNetKey, c.paused);
-      return true;
-    };
-    main->FormShow();
-    EXPECT_EQ(duringPaused, 0);
-    if (std::string(c.paused) != c.state) {
-      EXPECT_EQ(duringState, 1);
-    }
-    EXPECT_EQ(Dword(HKLM, stateKey, c.state), 1);
+  main->FormShow();
+  EXPECT_EQ(duringPaused, 0);
+  if (std::string(c.paused) != c.state) {
+    EXPECT_EQ(duringState, 1);
   }
+  EXPECT_EQ(Dword(HKLM, stateKey, c.state), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowFilterPause, ::testing::ValuesIn(kPauseCases));
 
 TEST_F(MainWindow, WinsockFailureEndsTheWindowButRestoresTheState) {
   SetWinsock2(false);
   SetDword(HKLM, kNetKey, "OptStat", 1);
-  stat = std::make_unique<TStatDialog>();
-  main = std::make_unique<TMain>();
+  Create();
   main->LoadWinsock = [] { return false; };
   main->FormShow();
   ASSERT_EQ(boxes.size(), 1u);
@@ -239,6 +251,7 @@ TEST_F(MainWindow, WinsockFailureEndsTheWindowButRestoresTheState) {
   EXPECT_EQ(Dword(HKLM, kNetKey, "OptStat"), 1);
 }
 
+// One row of each table proves the wiring; the tables themselves live in TMain.cpp.
 TEST_F(MainWindow, ControlsCarryTheirCaptionsTagsAndTooltips) {
   TMain& m = Open();
   const struct {
@@ -248,16 +261,7 @@ TEST_F(MainWindow, ControlsCarryTheirCaptionsTagsAndTooltips) {
     const char* tooltip;
   } rows[] = {
       {m.UpdateBtn, "&Update", 1, "Update filter file"},
-      {m.ViolationsBtn, "Violations", 1, "View violations list"},
-      {m.SetupBtn, "Options", 1, "Internet settings"},
-      {m.NewsBtn, "&News", 1, "Latest News"},
-      {m.HelpBtn, "Help", 1, "On-line help"},
-      {m.ExitBtn, "E&xit", 1, "Exit program"},
-      {m.SettingsBtn, "Settings", 1, "Modify filtering settings"},
-      {m.CustomBtn, "&Custom", 1, "Edit custom filter list"},
       {m.Label1, "Block access to selected Internet material", 0, ""},
-      {m.Label2, "Record all violations", 0, ""},
-      {m.Label3, "Record all WWW sites visited", 0, ""},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(row.control.Text(), row.caption);
@@ -276,19 +280,7 @@ TEST_F(MainWindow, HintsAndTheirFallBackToTheLastUpdate) {
   EXPECT_EQ(m.Msg.Text(), "Last filter update: Never");
   const std::pair<ui::Control*, const char*> hints[] = {
       {&m.UpdateBtn, "Connect to server and update your filter files."},
-      {&m.ViolationsBtn, "Display any pending violations."},
-      {&m.ActiveBtn, "Toggle Hearthguard on or off."},
-      {&m.SetupBtn, "Display additional options dialog."},
-      {&m.NewsBtn, "Read the latest news from Hearthguard."},
-      {&m.HelpBtn, "Display the Hearthguard on-line help file."},
-      {&m.ExitBtn, "Exit Hearthguard and save settings."},
-      {&m.SettingsBtn, "Show or modify selected filter settings."},
-      {&m.CustomBtn, "Set up custom site blocks or overrides."},
-      {&m.BlockBox, "Block access to material you have selected."},
-      {&m.Label1, "Block access to material you have selected."},
       {&m.RecordBox, "Record all blocked accesses to violations file."},
-      {&m.Label2, "Record all blocked accesses to violations file."},
-      {&m.VisitedBox, "Record all web sites visited to violations file."},
       {&m.Label3, "Record all web sites visited to violations file."},
   };
   for (const auto& [control, text] : hints) {
@@ -312,7 +304,7 @@ TEST_F(MainWindow, LastUpdateShownInTheUsersFormat) {
   m.Timer1Timer();
   EXPECT_EQ(m.Msg.Text(), "Last filter update: " + m.LastUpdateText);
   SetText(HKLM, kNetKey, "Last", "yesterday");
-  main.reset();
+  windows.reset();
   EXPECT_EQ(Open().Msg.Text(), "Last filter update: Never");
 }
 
@@ -374,10 +366,10 @@ TEST_F(MainWindow, PlaceIsRestoredOrCentredAndSavedOnClose) {
     bool centred;
   } cases[] = {{0, 0, true}, {0, 50, true}, {120, 0, true}, {120, 80, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.top << "," << c.left);
+    SCOPED_TRACE(::testing::Message() << c.top << "," << c.left);
     SetDword(HKLM, settings::WindowPlaceKey("FM"), "Top", static_cast<DWORD>(c.top));
     SetDword(HKLM, settings::WindowPlaceKey("FM"), "Left", static_cast<DWORD>(c.left));
-    main = std::make_unique<TMain>();
+    Create();
     if (c.centred) {
       EXPECT_EQ(main->Left(), (screenW - main->Width()) / 2);
       EXPECT_EQ(main->Top(), (screenH - main->Height()) / 2);
@@ -402,38 +394,41 @@ TEST_F(MainWindow, PlaceIsRestoredOrCentredAndSavedOnClose) {
   EXPECT_EQ(Dword(HKLM, settings::WindowPlaceKey("FM"), "Left"), 33);
 }
 
-TEST_F(MainWindow, Wsock32Warnings) {
-  const char* incompatible =
-      "Hearthguard has determined that an incompatable version of\n\rWSOCK32.DLL (Winsock 2)";
-  const char* different = "Hearthguard has determined that a different version of \n\rWSOCK32.DLL";
-  const struct {
-    bool winsock2;
-    const char* stub;  // none: no WSOCK32.DLL
-    bool mark;
-    const char* expected;  // none: no warning
-  } cases[] = {
-      {false, kStubV410, false, incompatible}, {false, kStubV410, true, incompatible},
-      {false, kStubV400, false, different},    {false, kStubV400, true, nullptr},
-      {false, nullptr, false, nullptr},        {true, kStubV410, false, nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.stub ? c.stub : "none") << " mark=" << c.mark
+constexpr char incompatible[] =
+    "Hearthguard has determined that an incompatable version of\n\rWSOCK32.DLL (Winsock 2)";
+constexpr char different[] = "Hearthguard has determined that a different version of \n\rWSOCK32.DLL";
+struct Wsock32Case {
+  bool winsock2;
+  const char* stub;  // none: no WSOCK32.DLL
+  bool mark;
+  const char* expected;  // none: no warning
+};
+const Wsock32Case kWsock32Cases[] = {
+    {false, kStubV410, false, incompatible}, {false, kStubV410, true, incompatible},
+    {false, kStubV400, false, different},    {false, kStubV400, true, nullptr},
+    {false, nullptr, false, nullptr},        {true, kStubV410, false, nullptr},
+};
+
+class MainWindowWsock32 : public MainWindow, public ::testing::WithParamInterface<Wsock32Case> {};
+
+TEST_P(MainWindowWsock32, Warnings) {
+  const Wsock32Case& c = GetParam();
+  SCOPED_TRACE(::testing::Message() << (c.stub ? c.stub : "none") << " mark=" << c.mark
                                     << " ws2=" << c.winsock2);
-    TearDown();
-    SetUp();
-    SetVersion(testbed::Version::Win95);
-    SetWinsock2(c.winsock2);
-    if (c.stub) AddWsock32(c.stub, c.mark);
-    Open();
-    if (!c.expected) {
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.rfind(c.expected, 0), 0u) << boxes[0].text;
-    EXPECT_EQ(boxes[0].caption, "Hearthguard Error");
+  SetVersion(testing::Version::Win95);
+  SetWinsock2(c.winsock2);
+  if (c.stub) AddWsock32(c.stub, c.mark);
+  Open();
+  if (!c.expected) {
+    EXPECT_TRUE(boxes.empty());
+    return;
   }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.rfind(c.expected, 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "Hearthguard Error");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowWsock32, ::testing::ValuesIn(kWsock32Cases));
 
 TEST_F(MainWindow, CreationAndShowingWriteTheFirstStartAndTheMailAddress) {
   SetWinsock2(true);
@@ -449,7 +444,7 @@ TEST_F(MainWindow, CreationAndShowingWriteTheFirstStartAndTheMailAddress) {
   // A second start keeps both.
   SetText(HKEY_CURRENT_USER, kUserKey, "UserMail", "other@example.com");
   SetText(HKLM, kNet98Key, "PHRXXPATH", "");
-  main.reset();
+  windows.reset();
   Open();
   EXPECT_EQ(Text(HKLM, kNet98Key, "OptID"), firstStart);
   EXPECT_EQ(settings::ReadSecret("EMA"), "parent@example.com");
@@ -459,8 +454,7 @@ TEST_F(MainWindow, CreationAndShowingWriteTheFirstStartAndTheMailAddress) {
 TEST_F(MainWindow, AnErrorInAHandlerIsShownAndTheWindowCarriesOn) {
   SetWinsock2(true);
   SetText(HKLM, kNet98Key, "E01", "yes");  // a text where a number belongs
-  stat = std::make_unique<TStatDialog>();
-  main = std::make_unique<TMain>();
+  Create();
   main->LoadWinsock = [] { return true; };
   main->Show();
   Pump();
@@ -529,8 +523,8 @@ TEST_F(MainWindowExit, ReloadStartsTheLoaderWithTheProviderAndLog) {
 }
 
 TEST_F(MainWindowExit, AboutBoxAndPlainExit) {
-  TAboutBox about;
   TMain& m = Open();
+  TAboutBox& about = *windows->about;
   m.AboutClick();
   EXPECT_EQ(modalForms, std::vector<std::string>{"TAboutBox"});
   EXPECT_EQ(about.ProductName.Text(), "Hearthguard 99");

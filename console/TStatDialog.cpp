@@ -4,21 +4,11 @@
 #include "console/ui/Application.h"
 
 namespace console {
-namespace {
-TStatDialog* instance = nullptr;
-}
 
 TStatDialog::TStatDialog() : Form("TStatDialog", "Hearthguard Message") {
   Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 340, 150);
   CentreOnScreen();
-  instance = this;
 }
-
-TStatDialog::~TStatDialog() {
-  if (instance == this) instance = nullptr;
-}
-
-TStatDialog* TStatDialog::Instance() { return instance; }
 
 void TStatDialog::BuildControls() {
   Image.Create(*this, LoadIconA(nullptr, IDI_INFORMATION), 12, 12);
@@ -32,13 +22,11 @@ void TStatDialog::BuildControls() {
 
 void TStatDialog::OKBtnClick() { SetModalResult(IDOK); }
 
-void ShowOnceMessage(const std::string& flag, const std::string& text) {
+void ShowOnceMessage(TStatDialog& dialog, const std::string& flag, const std::string& text) {
   if (!settings::ReadRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, flag, true)) return;
-  TStatDialog* dialog = TStatDialog::Instance();
-  if (!dialog) return;
-  dialog->Msg.SetText(text);
-  dialog->ShowModal();
-  if (dialog->NoShow.Checked()) settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, flag, false);
+  dialog.Msg.SetText(text);
+  dialog.ShowModal();
+  if (dialog.NoShow.Checked()) settings::WriteRegValue(HKEY_LOCAL_MACHINE, settings::kNetKey, flag, false);
 }
 
 }  // namespace console

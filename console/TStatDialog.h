@@ -11,8 +11,6 @@ namespace console {
 class TStatDialog : public ui::Form {
  public:
   TStatDialog();
-  ~TStatDialog() override;
-  static TStatDialog* Instance();
 
   ui::Label Msg;
   ui::IconImage Image;
@@ -26,7 +24,8 @@ class TStatDialog : public ui::Form {
   void BuildControls() override;
 };
 
-// Shows `text` unless the flag (Net key, default true) is off; a tick in NoShow turns it off.
-void ShowOnceMessage(const std::string& flag, const std::string& text);
+// Shows `text` in `dialog` unless the flag (Net key, default true) is off; a tick in NoShow
+// turns it off.
+void ShowOnceMessage(TStatDialog& dialog, const std::string& flag, const std::string& text);
 
 }  // namespace console

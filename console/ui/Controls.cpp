@@ -1,110 +1,177 @@
 #include "console/ui/Controls.h"
 
-#include "console/ui/Application.h"
-#include "console/ui/Form.h"
+#include <commctrl.h>
 
 namespace ui {
-namespace {
-const char kControlProp[] = "HgControl";
-}
 
-void Control::CreateChild(Form& parent, const char* windowClass, DWORD style, const std::string& text, int x,
-                          int y, int width, int height, DWORD exStyle) {
-  if (id_ == 0) id_ = parent.NextId();
-  hwnd_ = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
-                          height, parent.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                          Application::Instance(), nullptr);
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  // Subclassed for mouse movement, which standard controls do not report to their parent.
-  SetPropA(hwnd_, kControlProp, this);
-  original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::SubclassProc)));
-  parent.Register(*this);
-}
-
-LRESULT CALLBACK Control::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* control = static_cast<Control*>(GetPropA(wnd, kControlProp));
-  if (!control) return DefWindowProcA(wnd, msg, wp, lp);
-  if (msg == WM_MOUSEMOVE && control->OnMouseMove) Form::Guard(control->OnMouseMove);
-  if (msg == WM_NCDESTROY) RemovePropA(wnd, kControlProp);
-  return CallWindowProcA(control->original_, wnd, msg, wp, lp);
-}
-
-void Control::Notify(int code) {
-  if (code == BN_CLICKED && OnClick) OnClick();
-}
-
-std::string Control::Text() const {
-  const int length = GetWindowTextLengthA(hwnd_);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(hwnd_, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-void Control::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
-bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
-void Control::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
-void Control::SetFocus() { ::SetFocus(hwnd_); }
-
-void SpeedButton::Create(Form& parent, const std::string& caption, int x, int y, int width, int height,
+void SpeedButton::Create(Container& parent, const std::string& caption, int x, int y, int width, int height,
                          int tag, bool toggle) {
   toggle_ = toggle;
   Tag = tag;
   // A flat frame would hide the down state of a toggle, so only plain buttons are drawn flat.
   const DWORD kind = toggle ? BS_AUTOCHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON | BS_FLAT;
-  CreateChild(parent, "BUTTON", kind, caption, x, y, width, height);
+  Declare(parent, "BUTTON", kind, 0, caption, x, y, width, height);
 }
 
-bool SpeedButton::Down() const { return toggle_ && SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool SpeedButton::Down() const {
+  if (!toggle_) return false;
+  return ExistingHandle() ? SendMessageA(ExistingHandle(), BM_GETCHECK, 0, 0) == BST_CHECKED : down_;
+}
 
 void SpeedButton::SetDown(bool down) {
-  if (toggle_) SendMessageA(Handle(), BM_SETCHECK, down ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!toggle_) return;
+  down_ = down;
+  ApplyState();
 }
 
-void CheckBox::Create(Form& parent, int x, int y, int width, int height, int tag) {
+void SpeedButton::ApplyState() {
+  if (toggle_ && ExistingHandle())
+    SendMessageA(ExistingHandle(), BM_SETCHECK, down_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Create(Container& parent, int x, int y, int width, int height, int tag,
+                      const std::string& caption) {
   Tag = tag;
-  CreateChild(parent, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, "", x, y, width, height);
+  Declare(parent, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, caption, x, y, width, height);
 }
 
-bool CheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::Checked() const {
+  return ExistingHandle() ? SendMessageA(ExistingHandle(), BM_GETCHECK, 0, 0) == BST_CHECKED : checked_;
+}
 
 void CheckBox::SetChecked(bool checked) {
-  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  checked_ = checked;
+  ApplyState();
 }
 
-void Label::Create(Form& parent, const std::string& caption, int x, int y, int width, int height,
+void CheckBox::ApplyState() {
+  if (ExistingHandle())
+    SendMessageA(ExistingHandle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Label::Create(Container& parent, const std::string& caption, int x, int y, int width, int height,
                    bool wordWrap) {
-  CreateChild(parent, "STATIC", (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP) | SS_NOTIFY, caption, x, y, width,
-              height);
+  Declare(parent, "STATIC", (wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP) | SS_NOTIFY, 0, caption, x, y, width,
+          height);
 }
 
-void Label::Notify(int code) {
-  if (code == STN_CLICKED && OnClick) OnClick();
+void Panel::Create(Container& parent, int x, int y, int width, int height) {
+  Declare(parent, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE | WS_BORDER, 0, "", x, y, width,
+          height);
 }
 
-void Panel::Create(Form& parent, int x, int y, int width, int height) {
-  CreateChild(parent, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE | WS_BORDER, "", x, y, width,
-              height);
+void Edit::Create(Container& parent, int x, int y, int width, int height, Kind kind) {
+  kind_ = kind;
+  DWORD style = WS_TABSTOP;
+  if (kind == Multiline)
+    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
+  else
+    style |= ES_AUTOHSCROLL | (kind == Password ? ES_PASSWORD : 0);
+  Declare(parent, "EDIT", style, WS_EX_CLIENTEDGE, "", x, y, width, height);
 }
 
-void Edit::Create(Form& parent, int x, int y, int width, int height, bool password) {
-  CreateChild(parent, "EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (password ? ES_PASSWORD : 0), "", x, y, width,
-              height, WS_EX_CLIENTEDGE);
-  if (password) SendMessageA(Handle(), EM_SETPASSWORDCHAR, '*', 0);
+void Edit::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  ApplyState();
 }
 
-void Button::Create(Form& parent, const std::string& caption, int x, int y, int width, int height, int id,
-                    bool isDefault) {
-  // Dialog buttons keep the standard ids (IDOK, IDCANCEL) so that Enter and Escape reach them.
-  SetId(id);
-  CreateChild(parent, "BUTTON", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, caption, x, y,
-              width, height);
+void Edit::Command(int code) {
+  if (code == EN_CHANGE && OnChange) OnChange();
 }
 
-void IconImage::Create(Form& parent, HICON icon, int x, int y) {
-  CreateChild(parent, "STATIC", SS_ICON, "", x, y, 32, 32);
-  SendMessageA(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+void Edit::ApplyState() {
+  if (!ExistingHandle()) return;
+  if (kind_ == Password) SendMessageA(ExistingHandle(), EM_SETPASSWORDCHAR, '*', 0);
+  SendMessageA(ExistingHandle(), EM_SETREADONLY, readOnly_, 0);
+}
+
+void Button::Create(Container& parent, const std::string& caption, int x, int y, int width, int height,
+                    int id, bool isDefault) {
+  Declare(parent, "BUTTON", (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0, caption, x, y,
+          width, height, id);
+}
+
+void IconImage::Create(Container& parent, HICON icon, int x, int y) {
+  icon_ = icon;
+  Declare(parent, "STATIC", SS_ICON, 0, "", x, y, 32, 32);
+}
+
+void IconImage::ApplyState() {
+  if (ExistingHandle()) SendMessageA(ExistingHandle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_), 0);
+}
+
+void ItemList::DeclareList(Container& parent, const char* windowClass, DWORD style, int x, int y, int width,
+                           int height, Messages messages) {
+  messages_ = messages;
+  Declare(parent, windowClass, style | WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE, "", x, y, width, height);
+}
+
+void ItemList::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  itemIndex_ = -1;
+  ApplyState();
+}
+
+void ItemList::AddItem(const std::string& item) {
+  items_.push_back(item);
+  if (ExistingHandle())
+    SendMessageA(ExistingHandle(), messages_.add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int ItemList::ItemIndex() const {
+  if (!ExistingHandle()) return itemIndex_;
+  return static_cast<int>(SendMessageA(ExistingHandle(), messages_.getSel, 0, 0));
+}
+
+void ItemList::SetItemIndex(int index) {
+  itemIndex_ = index;
+  if (ExistingHandle()) SendMessageA(ExistingHandle(), messages_.setSel, static_cast<WPARAM>(index), 0);
+}
+
+void ItemList::Command(int code) {
+  if (code == static_cast<int>(messages_.selChange) && OnSelect) OnSelect();
+}
+
+void ItemList::ApplyState() {
+  if (!ExistingHandle()) return;
+  SendMessageA(ExistingHandle(), messages_.reset, 0, 0);
+  for (const std::string& item : items_)
+    SendMessageA(ExistingHandle(), messages_.add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(ExistingHandle(), messages_.setSel, static_cast<WPARAM>(itemIndex_), 0);
+}
+
+void ListBox::Create(Container& parent, int x, int y, int width, int height) {
+  DeclareList(parent, "LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, x, y, width, height,
+              {LB_ADDSTRING, LB_RESETCONTENT, LB_GETCURSEL, LB_SETCURSEL, LBN_SELCHANGE});
+}
+
+void ComboBox::Create(Container& parent, int x, int y, int width, int height) {
+  DeclareList(parent, "COMBOBOX", CBS_DROPDOWNLIST, x, y, width, height,
+              {CB_ADDSTRING, CB_RESETCONTENT, CB_GETCURSEL, CB_SETCURSEL, CBN_SELCHANGE});
+}
+
+void ProgressBar::Create(Container& parent, int x, int y, int width, int height, int maximum) {
+  maximum_ = maximum;
+  Declare(parent, PROGRESS_CLASSA, 0, 0, "", x, y, width, height);
+}
+
+void ProgressBar::SetPosition(int position) {
+  position_ = position;
+  if (ExistingHandle()) SendMessageA(ExistingHandle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void ProgressBar::ApplyState() {
+  SendMessageA(ExistingHandle(), PBM_SETRANGE, 0, MAKELPARAM(0, maximum_));
+  SendMessageA(ExistingHandle(), PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+}
+
+void CustomControl::Create(Container& parent, const char* windowClass, DWORD style, DWORD exStyle, int x,
+                           int y, int width, int height, const std::string& text) {
+  Declare(parent, windowClass, style, exStyle, text, x, y, width, height);
+}
+
+void CustomControl::ApplyState() {
+  if (OnCreated) OnCreated(ExistingHandle());
 }
 
 }  // namespace ui

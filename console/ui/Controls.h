@@ -1,97 +1,158 @@
 #pragma once
-// The child controls of a form. A wrapper does not own its window (the form's window does);
-// it forwards clicks and mouse movement to handlers that forms bind to their member functions.
+// The kinds of child control the console's windows use. Each `Create` only declares the control
+// on its parent (a form or a page); the window comes with the form's window. Every setter works
+// before and after that.
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "console/ui/Control.h"
 
 namespace ui {
-
-class Form;
-
-class Control {
- public:
-  Control() = default;
-  virtual ~Control() = default;
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
-
-  HWND Handle() const { return hwnd_; }
-  int Id() const { return id_; }
-  int Tag = 0;
-  std::function<void()> OnClick;
-  std::function<void()> OnMouseMove;
-
-  std::string Text() const;
-  void SetText(const std::string& text);
-  bool Enabled() const;
-  void SetEnabled(bool enabled);
-  void SetFocus();
-
-  // Called by the form for this control's WM_COMMAND notifications.
-  virtual void Notify(int code);
-
- protected:
-  void SetId(int id) { id_ = id; }
-  void CreateChild(Form& parent, const char* windowClass, DWORD style, const std::string& text, int x, int y,
-                   int width, int height, DWORD exStyle = 0);
-
- private:
-  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-  HWND hwnd_ = nullptr;
-  int id_ = 0;
-  WNDPROC original_ = nullptr;
-};
 
 // A flat button that takes no focus. A toggle button may be up or down on its own.
 class SpeedButton : public Control {
  public:
-  void Create(Form& parent, const std::string& caption, int x, int y, int width, int height, int tag,
+  void Create(Container& parent, const std::string& caption, int x, int y, int width, int height, int tag,
               bool toggle = false);
   bool Down() const;
   void SetDown(bool down);
   bool IsToggle() const { return toggle_; }
 
+ protected:
+  void ApplyState() override;
+
  private:
   bool toggle_ = false;
+  bool down_ = false;
 };
 
-// A check box whose caption is a separate label beside it.
+// A check box whose caption may be a separate label beside it. OnClick is its check-changed
+// event: it runs after every change by the user, with the mouse or the keyboard.
 class CheckBox : public Control {
  public:
-  void Create(Form& parent, int x, int y, int width, int height, int tag);
+  void Create(Container& parent, int x, int y, int width, int height, int tag,
+              const std::string& caption = "");
   bool Checked() const;
   void SetChecked(bool checked);
+
+ protected:
+  void ApplyState() override;
+
+ private:
+  bool checked_ = false;
 };
 
 class Label : public Control {
  public:
-  void Create(Form& parent, const std::string& caption, int x, int y, int width, int height,
+  void Create(Container& parent, const std::string& caption, int x, int y, int width, int height,
               bool wordWrap = false);
-  void Notify(int code) override;
 };
 
 // A status panel with a single border.
 class Panel : public Control {
  public:
-  void Create(Form& parent, int x, int y, int width, int height);
+  void Create(Container& parent, int x, int y, int width, int height);
 };
 
 class Edit : public Control {
  public:
-  void Create(Form& parent, int x, int y, int width, int height, bool password = false);
+  enum Kind { Plain, Password, Multiline };
+  void Create(Container& parent, int x, int y, int width, int height, Kind kind = Plain);
+  // Text changed, by the user or by SetText.
+  std::function<void()> OnChange;
+  void SetReadOnly(bool readOnly);
+  void Command(int code) override;
+
+ protected:
+  void ApplyState() override;
+
+ private:
+  Kind kind_ = Plain;
+  bool readOnly_ = false;
 };
 
 class Button : public Control {
  public:
-  void Create(Form& parent, const std::string& caption, int x, int y, int width, int height, int id,
+  // Dialog buttons keep the standard ids (IDOK, IDCANCEL) so that Enter and Escape reach them;
+  // id 0 takes a free one.
+  void Create(Container& parent, const std::string& caption, int x, int y, int width, int height, int id = 0,
               bool isDefault = false);
 };
 
 class IconImage : public Control {
  public:
-  void Create(Form& parent, HICON icon, int x, int y);
+  void Create(Container& parent, HICON icon, int x, int y);
+
+ protected:
+  void ApplyState() override;
+
+ private:
+  HICON icon_ = nullptr;
+};
+
+// A list of texts (list box or drop-down list). OnSelect runs when the user picks another item.
+class ItemList : public Control {
+ public:
+  std::function<void()> OnSelect;
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items);
+  void AddItem(const std::string& item);
+  int ItemIndex() const;  // -1 when nothing is selected
+  void SetItemIndex(int index);
+  void Command(int code) override;
+
+ protected:
+  struct Messages {
+    UINT add, reset, getSel, setSel, selChange;
+  };
+  void DeclareList(Container& parent, const char* windowClass, DWORD style, int x, int y, int width,
+                   int height, Messages messages);
+  void ApplyState() override;
+
+ private:
+  Messages messages_{};
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+class ListBox : public ItemList {
+ public:
+  void Create(Container& parent, int x, int y, int width, int height);
+};
+
+class ComboBox : public ItemList {
+ public:
+  // A drop-down list the user picks from (no typing); `height` includes the dropped list.
+  void Create(Container& parent, int x, int y, int width, int height);
+};
+
+class ProgressBar : public Control {
+ public:
+  void Create(Container& parent, int x, int y, int width, int height, int maximum = 100);
+  int Position() const { return position_; }
+  void SetPosition(int position);
+
+ protected:
+  void ApplyState() override;
+
+ private:
+  int maximum_ = 100;
+  int position_ = 0;
+};
+
+// Any other window class (list view, tool bar, ...). OnCreated runs each time the window has
+// been made, to send it what it needs beyond its style and text (columns, buttons).
+class CustomControl : public Control {
+ public:
+  void Create(Container& parent, const char* windowClass, DWORD style, DWORD exStyle, int x, int y, int width,
+              int height, const std::string& text = "");
+  std::function<void(HWND)> OnCreated;
+
+ protected:
+  void ApplyState() override;
 };
 
 }  // namespace ui

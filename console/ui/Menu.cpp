@@ -1,19 +1,36 @@
 #include "console/ui/Menu.h"
 
+#include <stdexcept>
+
 #include "console/ui/Form.h"
 
 namespace ui {
 
+MainMenu::~MainMenu() {
+  if (!menu_) return;
+  if (owner_) {
+    owner_->SetMenu(nullptr);
+    if (owner_->HandleAllocated()) ::SetMenu(owner_->Handle(), nullptr);
+  }
+  DestroyMenu(menu_);
+}
+
 void MainMenu::Create(Form& owner) {
   owner_ = &owner;
   menu_ = CreateMenu();
-  SetMenu(owner.Handle(), menu_);  // the window owns and destroys the menu from now on
+  if (!menu_) throw std::runtime_error("Error creating menu");
+  owner.SetMenu(this);
+  if (owner.HandleAllocated()) ::SetMenu(owner.Handle(), menu_);
+}
+
+void MainMenu::Redraw() const {
+  if (owner_->HandleAllocated()) DrawMenuBar(owner_->Handle());
 }
 
 int MainMenu::AddPopup(const std::string& caption) {
   current_ = CreatePopupMenu();
   AppendMenuA(menu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current_), caption.c_str());
-  DrawMenuBar(owner_->Handle());
+  Redraw();
   return popups_++;
 }
 
@@ -23,6 +40,8 @@ int MainMenu::AddItem(const std::string& caption, std::function<void()> handler)
   owner_->OnCommandId(id, std::move(handler));
   return id;
 }
+
+void MainMenu::AddSeparator() { AppendMenuA(current_, MF_SEPARATOR, 0, nullptr); }
 
 void MainMenu::SetItemEnabled(int id, bool enabled) {
   EnableMenuItem(menu_, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -35,7 +54,7 @@ bool MainMenu::ItemEnabled(int id) const {
 
 void MainMenu::SetPopupEnabled(int position, bool enabled) {
   EnableMenuItem(menu_, static_cast<UINT>(position), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
-  DrawMenuBar(owner_->Handle());
+  Redraw();
 }
 
 bool MainMenu::PopupEnabled(int position) const {

@@ -1,5 +1,7 @@
 #pragma once
-// A form's main menu: drop-down menus of items, each item calling a handler of the form.
+// A form's main menu: drop-down menus of items, each item calling a handler of the form. The
+// menu exists from Create on; the form's window takes it when it is made. Create it while the
+// form declares its controls, so that the form's height allows for the menu bar.
 #include <windows.h>
 
 #include <functional>
@@ -12,6 +14,7 @@ class Form;
 class MainMenu {
  public:
   MainMenu() = default;
+  ~MainMenu();
   MainMenu(const MainMenu&) = delete;
   MainMenu& operator=(const MainMenu&) = delete;
 
@@ -20,6 +23,7 @@ class MainMenu {
   int AddPopup(const std::string& caption);
   // Adds an item to the last drop-down; returns its command id.
   int AddItem(const std::string& caption, std::function<void()> handler);
+  void AddSeparator();
   void SetItemEnabled(int id, bool enabled);
   bool ItemEnabled(int id) const;
   void SetPopupEnabled(int position, bool enabled);
@@ -28,6 +32,7 @@ class MainMenu {
   HMENU Popup(int position) const { return GetSubMenu(menu_, position); }
 
  private:
+  void Redraw() const;
   Form* owner_ = nullptr;
   HMENU menu_ = nullptr;
   HMENU current_ = nullptr;

@@ -37,6 +37,10 @@ bool AskOkCancel(const std::string& text, const std::string& caption) {
   return Show(text, caption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
+int AskYesNoCancel(const std::string& text, const std::string& caption) {
+  return Show(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
 void HandleException(const std::exception& error) {
   std::string text = error.what();
   if (!text.empty() && text.back() != '.') text += '.';

@@ -19,6 +19,8 @@ void ShowError(const std::string& text);
 void ShowInfo(const std::string& text);
 bool AskYesNo(const std::string& text, const std::string& caption = "Hearthguard Message");
 bool AskOkCancel(const std::string& text, const std::string& caption = "Hearthguard Message");
+// IDYES, IDNO or IDCANCEL.
+int AskYesNoCancel(const std::string& text, const std::string& caption = "Hearthguard Message");
 
 // The framework's default error handler: an exception that escaped an event handler is shown
 // with the application's title and a stop icon; the console then carries on.

@@ -5,17 +5,18 @@
 namespace ui {
 
 Timer::~Timer() {
-  if (owner_ && owner_->Handle()) KillTimer(owner_->Handle(), id_);
-  if (owner_) owner_->UnregisterTimer(*this);
+  Form* owner = OwnerForm();
+  if (!owner) return;
+  if (owner->HandleAllocated()) KillTimer(owner->Handle(), id_);
+  owner->UnregisterTimer(*this);
 }
 
 void Timer::Create(Form& owner, UINT interval, bool enabled) {
-  owner_ = &owner;
   id_ = static_cast<UINT_PTR>(owner.NextId());
   interval_ = interval;
   enabled_ = enabled;
   owner.RegisterTimer(*this);
-  Restart();
+  Attach(owner);
 }
 
 void Timer::SetInterval(UINT interval) {
@@ -29,9 +30,10 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-  if (!owner_) return;
-  KillTimer(owner_->Handle(), id_);
-  if (enabled_ && interval_ > 0) SetTimer(owner_->Handle(), id_, interval_, nullptr);
+  Form* owner = OwnerForm();
+  if (!owner || !owner->HandleAllocated()) return;
+  KillTimer(owner->Handle(), id_);
+  if (enabled_ && interval_ > 0) SetTimer(owner->Handle(), id_, interval_, nullptr);
 }
 
 void Timer::Fire() {

@@ -1,19 +1,17 @@
 #pragma once
-// A timer of a form: OnTimer runs on the form's thread every Interval milliseconds.
+// A timer of a form: OnTimer runs on the form's thread every Interval milliseconds. It counts
+// from the moment the form's window exists.
 #include <windows.h>
 
 #include <functional>
 
+#include "console/ui/Component.h"
+
 namespace ui {
 
-class Form;
-
-class Timer {
+class Timer : public Component {
  public:
-  Timer() = default;
-  ~Timer();
-  Timer(const Timer&) = delete;
-  Timer& operator=(const Timer&) = delete;
+  ~Timer() override;
 
   void Create(Form& owner, UINT interval, bool enabled = true);
   UINT_PTR Id() const { return id_; }
@@ -26,8 +24,8 @@ class Timer {
   void Fire();
 
  private:
+  void HandleCreated() override { Restart(); }
   void Restart();
-  Form* owner_ = nullptr;
   UINT_PTR id_ = 0;
   UINT interval_ = 1000;
   bool enabled_ = false;

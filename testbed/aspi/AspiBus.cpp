@@ -270,7 +270,9 @@ DWORD AspiBus::Execute(SRB_ExecSCSICmd* srb) {
   BYTE refusal = srb->h.SRB_HaId >= config_.adapters.size()                                ? SS_INVALID_HA
                  : !drive || srb->SRB_Lun != 0                                             ? SS_NO_DEVICE
                  : cdbLength != 6 && cdbLength != 10 && cdbLength != 12 && cdbLength != 16 ? SS_INVALID_SRB
-                                                                                           : SS_PENDING;
+                 // The adapter cannot move more than its maximum transfer length in one request.
+                 : srb->SRB_BufLen > config_.adapters[srb->h.SRB_HaId].maxTransfer ? SS_BUFFER_TO_BIG
+                                                                                   : SS_PENDING;
   if (refusal != SS_PENDING) {
     p.trace.endMs = p.trace.startMs;
     p.trace.status = srb->h.SRB_Status = refusal;
@@ -398,7 +400,9 @@ void AspiBus::Complete(Pending& p) {
   SRB_ExecSCSICmd* srb = p.srb;
   const CommandResult& r = p.result;
   BYTE direction = Direction(srb);
-  if (p.status == SS_COMP && (direction == SRB_DIR_IN || direction == 0) && srb->SRB_BufPointer)
+  // An overrun still delivers what fitted before the adapter stopped the transfer.
+  bool delivers = p.status == SS_COMP || (p.status == SS_ERR && r.shortData);
+  if (delivers && (direction == SRB_DIR_IN || direction == 0) && srb->SRB_BufPointer)
     std::memcpy(srb->SRB_BufPointer, r.dataIn.data(), std::min<size_t>(r.dataIn.size(), srb->SRB_BufLen));
   srb->SRB_HaStat = p.haStat;
   if (r.checkCondition) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,6 +33,13 @@ std::vector<std::string> Words(std::string_view s) {
   return words;
 }
 
+bool IsDigit(char c, int base) {
+  return base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+}
+
+// One optional minus, then decimal or 0x hexadecimal digits and nothing else: "--5" and "-0x-5"
+// are refused rather than read through from_chars' own sign, and the magnitude is parsed
+// unsigned so that negating it cannot overflow.
 long long Number(std::string_view s) {
   bool negative = !s.empty() && s.front() == '-';
   if (negative) s.remove_prefix(1);
@@ -40,9 +48,14 @@ long long Number(std::string_view s) {
     s.remove_prefix(2);
     base = 16;
   }
-  long long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) throw BadValue("not a number");
+  if (s.empty() || !IsDigit(s.front(), base)) throw BadValue("not a number");
+  unsigned long long magnitude = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+  if (ec == std::errc::result_out_of_range) throw BadValue("out of range");
+  if (ec != std::errc() || end != s.data() + s.size()) throw BadValue("not a number");
+  constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (magnitude > kMax) throw BadValue("out of range");
+  long long v = static_cast<long long>(magnitude);
   return negative ? -v : v;
 }
 
@@ -53,9 +66,10 @@ long long Ranged(std::string_view s, long long lo, long long hi) {
 }
 
 uint8_t HexByte(std::string_view s) {
-  int v = 0;
+  unsigned v = 0;
+  if (s.empty() || !IsDigit(s.front(), 16)) throw BadValue("not a byte");
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v > 0xFF) throw BadValue("not a byte");
+  if (ec != std::errc() || end != s.data() + s.size() || v > 0xFF) throw BadValue("not a byte");
   return static_cast<uint8_t>(v);
 }
 
@@ -66,12 +80,13 @@ bool YesNo(std::string_view s) {
   throw BadValue("expected yes or no");
 }
 
-Msf MsfValue(std::string_view s) {
+// `maxMinute` above 99: a lead-in start as a faulty disc may report it (the field is one byte).
+Msf MsfValue(std::string_view s, int maxMinute = 99) {
   int parts[3];
   for (int i = 0; i < 3; ++i) {
     size_t colon = s.find(':');
     if ((i < 2) != (colon != std::string_view::npos)) throw BadValue("expected mm:ss:ff");
-    parts[i] = static_cast<int>(Ranged(s.substr(0, colon), 0, 99));
+    parts[i] = static_cast<int>(Ranged(s.substr(0, colon), 0, i == 0 ? maxMinute : 99));
     s = i < 2 ? s.substr(colon + 1) : s;
   }
   if (parts[1] > 59 || parts[2] > 74) throw BadValue("expected mm:ss:ff");
@@ -151,7 +166,7 @@ void SetDeviceKey(DeviceConfig& d, const std::string& key, std::string_view valu
   else if (key == "disc")
     d.disc = Disc(value);
   else if (key == "lead_in_start")
-    d.leadInStart = MsfValue(value);
+    d.leadInStart = MsfValue(value, 255);
   else if (key == "last_lead_out")
     d.lastLeadOut = MsfValue(value);
   else if (key == "speed")

@@ -61,6 +61,16 @@ stall = 900 2500
   EXPECT_EQ(d.stalls[1].ms, 2500);
 }
 
+TEST(AspiConfigTest, NumbersTakeOneSignAndEitherBase) {
+  ConfigResult r =
+      ParseAspiConfig("[adapter 0]\n[device 0:1]\ntype = 0x1F\nstall = -0x96\nlead_in_start = 100:00:00\n");
+  ASSERT_EQ(r.error, "");
+  const DeviceConfig& d = r.config.devices.at(0);
+  EXPECT_EQ(d.type, 31);
+  EXPECT_EQ(d.stalls.at(0).lba, -150);
+  EXPECT_EQ(d.leadInStart.minute, 100);  // a faulty disc's lead-in start, reported as configured
+}
+
 TEST(AspiConfigTest, AnEmptyFileHasNoAdapters) {
   ConfigResult r = ParseAspiConfig("# nothing\n");
   EXPECT_EQ(r.error, "");
@@ -83,6 +93,16 @@ TEST(AspiConfigTest, RefusesBadLinesNamingThem) {
       {"[adapter 0]\n[device 0:1]\n[device 0:1]\n", "line 3: device listed twice"},
       {"[adapter 0]\n[device 1:0]\n", "not configured"},
       {"[aspi\n", "line 1: unclosed section header"},
+      {"[adapter 0]\n[device 0:1]\nspeed = --5\n", "line 3: not a number"},
+      {"[adapter 0]\n[device 0:1]\nwrite_error = --9223372036854775808 03 0C 00\n", "line 3: not a number"},
+      {"[adapter 0]\n[device 0:1]\nwrite_error = -9223372036854775809 03 0C 00\n", "line 3: out of range"},
+      {"[adapter 0]\n[device 0:1]\nwrite_error = 18446744073709551616 03 0C 00\n", "line 3: out of range"},
+      {"[adapter 0]\n[device 0:1]\ntype = -0x-5\n", "line 3: not a number"},
+      {"[adapter 0]\n[device 0:1]\ntype = 0x\n", "line 3: not a number"},
+      {"[adapter 0]\n[device 0:1]\nfail = 0x5D -5 24 00\n", "line 3: not a byte"},
+      {"[adapter 0]\n[device 0:1]\nlead_in_start = 256:00:00\n", "line 3: out of range"},
+      {"[adapter 0]\n[device 0:1]\nlast_lead_out = 100:00:00\n", "line 3: out of range"},
+      {"[adapter --0]\n", "line 1: not a number"},
   };
   for (const auto& c : cases) {
     ConfigResult r = ParseAspiConfig(c.text);

@@ -488,6 +488,52 @@ TEST_F(AspiDllTest, DataMovesOnlyTheWayTheCommandMovesIt) {
   EXPECT_EQ(Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size())).status, 1);
 }
 
+TEST_F(AspiDllTest, AReplyLongerThanTheBufferIsAnOverrun) {
+  Bind("[adapter 0]\n[device 0:1]\n");
+  BindAspi();
+  BYTE identity[64];
+  std::memset(identity, 0xEE, sizeof identity);
+  ExecBlock cut = Execute({0x12, 0, 0, 0, 44, 0}, identity, 20, true);  // 44 bytes asked, room for 20
+  EXPECT_EQ(cut.status, 4);                                             // SS_ERR
+  EXPECT_EQ(cut.haStat, 0x12);                                          // HASTAT_DO_DU: data overrun
+  EXPECT_EQ(cut.targStat, 0);  // the drive itself had nothing to object to
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(identity + 8), 7), "TESTBED");  // what fitted arrived
+  EXPECT_EQ(identity[20], 0xEE);  // and nothing beyond the buffer
+  EXPECT_EQ(Execute({0x12, 0, 0, 0, 44, 0}, identity, 44, true).status, 1);
+}
+
+TEST_F(AspiDllTest, ClosingBeforeTheLeadOutEndsWithCheckCondition) {
+  Bind("[adapter 0]\n[device 0:1]\n");
+  BindAspi();
+  PrepareSession(2, 8);
+  std::vector<BYTE> cue = AudioCueSheet({4});
+  ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
+            1);
+  std::vector<BYTE> data(13 * kAudioSectorBytes);
+  ASSERT_EQ(Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(data.size())).status, 1);
+  ExecBlock sync = Execute(Cdb10(0x35));
+  EXPECT_EQ(sync.status, 4);        // SS_ERR
+  EXPECT_EQ(sync.targStat, 2);      // CHECK CONDITION
+  EXPECT_EQ(sync.sense[2], 0x05);   // ILLEGAL REQUEST
+  EXPECT_EQ(sync.sense[12], 0x2C);  // command sequence error
+  EXPECT_NE(ReadAll(dir_ + "\\report.txt").find("finding: session closed at LBA -137"), std::string::npos);
+}
+
+TEST_F(AspiDllTest, ABufferBeyondTheAdaptersMaximumTransferIsRefused) {
+  Bind("[adapter 0]\nmax_transfer = 0x8000\n[device 0:1]\n");
+  BindAspi();
+  PrepareSession(2, 8);
+  std::vector<BYTE> cue = AudioCueSheet({4});
+  ASSERT_EQ(Execute({0x5D, 0, 0, 0, 0, 0, 0, 0, BYTE(cue.size()), 0}, cue.data(), DWORD(cue.size())).status,
+            1);
+  std::vector<BYTE> data(14 * kAudioSectorBytes);  // 32928 bytes, 160 beyond 0x8000
+  ExecBlock big = Block(Cdb10(0x2A, -150, 14), data.data(), DWORD(data.size()), false);
+  EXPECT_EQ(send_(&big), 0xE6u);  // SS_BUFFER_TO_BIG, at once
+  EXPECT_EQ(big.status, 0xE6);
+  // The drive took nothing: the same sectors in a transfer that fits are still the ones due.
+  EXPECT_EQ(Execute(Cdb10(0x2A, -150, 13), data.data(), DWORD(13 * kAudioSectorBytes)).status, 1);
+}
+
 TEST_F(AspiDllTest, WritesCompleteAtTheDriveSpeed) {
   // 1x with a 64 KB buffer (27 sectors): 150 sectors cannot be taken in under (150 - 27) / 75 s.
   Bind("[adapter 0]\n[device 0:1]\nspeed = 1\ndrive_buffer_kb = 64\n");

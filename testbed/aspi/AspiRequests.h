@@ -24,6 +24,7 @@ enum : BYTE {
   SS_NO_DEVICE = 0x82,
   SS_INVALID_SRB = 0xE0,
   SS_FAILED_INIT = 0xE4,
+  SS_BUFFER_TO_BIG = 0xE6,
   SS_NO_ADAPTERS = 0xE8,
 };
 

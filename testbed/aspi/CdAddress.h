@@ -9,6 +9,9 @@ namespace testbed {
 constexpr int kSectorsPerSecond = 75;
 constexpr int kAudioSectorBytes = 2352;
 constexpr int kLeadOutSectors = 6750;  // 01:30:00, the first session's lead-out
+// Lead-in positions as MSF frames: from 90:00:00 up to 100:00:00, which is LBA -150.
+constexpr int kLeadInAreaStart = 405000;
+constexpr int kLeadInAreaEnd = 450000;
 
 struct Msf {
   int minute = 0;

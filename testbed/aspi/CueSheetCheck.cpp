@@ -4,8 +4,15 @@ namespace testbed {
 namespace {
 
 struct Entry {
-  int adr, tno, index, form, scms, frames;
+  int ctl, adr, tno, index, form, scms, frames;
 };
+
+// CTL bit 2 says "data track"; data forms 00h and 01h are CD-DA.
+bool ControlContradictsForm(int ctl, int form) {
+  bool audioForm = (form & 0x3F) <= 0x01;
+  bool dataControl = (ctl & 0x4) != 0;
+  return audioForm == dataControl;
+}
 
 std::string Where(size_t i) { return "entry " + std::to_string(i + 1) + ": "; }
 
@@ -34,7 +41,12 @@ CueSheetResult CheckCueSheet(const std::vector<uint8_t>& sheet, Msf lastLeadOut)
       r.error = Where(i / 8) + "bad SCMS byte";
       return r;
     }
-    entries.push_back({adr, e[1], e[2], e[3], e[4], MsfToFrames(e[5], e[6], e[7])});
+    if (ControlContradictsForm(e[0] >> 4, e[3])) {
+      r.error = Where(i / 8) + "control nibble " + std::to_string(e[0] >> 4) + " contradicts data form " +
+                std::to_string(e[3]);
+      return r;
+    }
+    entries.push_back({e[0] >> 4, adr, e[1], e[2], e[3], e[4], MsfToFrames(e[5], e[6], e[7])});
   }
   if (entries.size() < 3 || entries.front().tno != 0) {
     r.error = "the lead-in entry (TNO 0) must come first";
@@ -57,6 +69,10 @@ CueSheetResult CheckCueSheet(const std::vector<uint8_t>& sheet, Msf lastLeadOut)
     }
     if (e.tno < 1 || e.tno > 99) {
       r.error = Where(i) + "track number " + std::to_string(e.tno);
+      return r;
+    }
+    if (i == 1 && e.tno != 1) {
+      r.error = "the first track on a blank disc must be track 1, not " + std::to_string(e.tno);
       return r;
     }
     if (i == 1 && e.frames != 0) {
@@ -88,6 +104,10 @@ CueSheetResult CheckCueSheet(const std::vector<uint8_t>& sheet, Msf lastLeadOut)
     } else if (e.index == 1) {
       r.layout.tracks.back().index1Lba = e.frames - 150;
     }
+  }
+  if (entries.front().ctl != entries[1].ctl) {
+    r.error = "the lead-in's control nibble must be the first track's";
+    return r;
   }
   const Entry& leadOut = entries.back();
   const Entry& last = entries[entries.size() - 2];

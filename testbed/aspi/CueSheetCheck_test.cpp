@@ -45,6 +45,16 @@ TEST(CueSheetCheckTest, RefusesWhatAStrictDriveRefuses) {
       {"first track late", [](auto& c) { c[8 + 7] = 1; }, "00:00:00"},
       {"short pre-gap", [](auto& c) { c[2 * 8 + 6] = 1; }, "pre-gap"},
       {"data track", [](auto& c) { c[2 * 8 + 3] = 0x10; }, "data form"},
+      {"data track claimed for audio", [](auto& c) { c[2 * 8] = 0x41; },
+       "control nibble 4 contradicts data form 0"},
+      {"data track claimed for the lead-out", [](auto& c) { c[c.size() - 8] = 0x41; },
+       "contradicts data form 1"},
+      {"lead-in with another CTL than track 1", [](auto& c) { c[0] = 0x21; }, "lead-in's control nibble"},
+      {"first track not 1",
+       [](auto& c) {
+         for (size_t e = 8; e + 8 < c.size(); e += 8) c[e + 1] += 1;
+       },
+       "must be track 1, not 2"},
       {"lead-out beyond the disc", [](auto& c) { c[c.size() - 3] = 80; }, "beyond"},
       {"ADR 0", [](auto& c) { c[2 * 8] = 0x00; }, "ADR 0"},
   };

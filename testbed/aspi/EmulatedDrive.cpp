@@ -31,6 +31,10 @@ CommandResult Check(SenseCode sense) {
   return r;
 }
 
+bool AllZero(const uint8_t* p, size_t n) {
+  return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
+
 CommandResult DataIn(std::vector<uint8_t> bytes, uint32_t allocation) {
   CommandResult r;
   if (bytes.size() > allocation) bytes.resize(allocation);
@@ -131,7 +135,11 @@ EmulatedDrive::EmulatedDrive(DeviceConfig config, std::string outputDir)
       timing_(config_.speed, config_.driveBufferKb * 1024 / kAudioSectorBytes) {}
 
 int EmulatedDrive::LeadInLength() const {
-  return config_.gapLeadIn >= 0 ? config_.gapLeadIn : 450000 - MsfToFrames(config_.leadInStart);
+  if (config_.gapLeadIn >= 0) return config_.gapLeadIn;
+  // A lead-in start outside the lead-in area (a faulty disc, or a minute above 99) leaves no
+  // lead-in to write rather than a negative one.
+  int frames = MsfToFrames(config_.leadInStart);
+  return frames >= kLeadInAreaStart && frames < kLeadInAreaEnd ? kLeadInAreaEnd - frames : 0;
 }
 
 CommandResult EmulatedDrive::Execute(const uint8_t* cdb, int cdbLength, const uint8_t* data,
@@ -155,6 +163,9 @@ CommandResult EmulatedDrive::Execute(const uint8_t* cdb, int cdbLength, const ui
   } else {
     r = Dispatch(cdb, data, dataLength, now);
   }
+  // The drive sends what the allocation length allows; a host buffer shorter than that is
+  // overrun, which the adapter reports instead of dropping the rest unseen.
+  if (TransferOf(opcode) == Transfer::In && r.dataIn.size() > dataLength) r.shortData = true;
   if (r.completeAt < now) r.completeAt = now;
   r.reportChanged = reportChanged_;
   return r;
@@ -220,12 +231,25 @@ CommandResult EmulatedDrive::StartStop(Cdb cdb) {
   if (!loadEject) return {};
   if (!start) {
     if (preventRemoval_) return Check(kRemovalPrevented);
+    if (mode_ != Mode::Idle && written_) EjectOpenSession();
     trayOpen_ = true;
     return {};
   }
   if (trayOpen_ && disc_ != DiscState::None && config_.unitAttention) unitAttention_ = true;
   trayOpen_ = false;
   return {};
+}
+
+void EmulatedDrive::EjectOpenSession() {
+  // Without SYNCHRONIZE CACHE no lead-in or table of contents was completed: what was burnt
+  // cannot be read, yet the disc is no longer blank.
+  Note("finding: disc ejected with the session open" +
+       std::string(testWrite_ ? " (test write, nothing burnt)" : "; what was written is unreadable"));
+  image_.Abandon();
+  mode_ = Mode::Idle;
+  written_ = false;
+  raw_.reset();
+  if (!testWrite_) disc_ = DiscState::Appendable;
 }
 
 CommandResult EmulatedDrive::ReadDiscInfo(Cdb cdb) {
@@ -286,6 +310,9 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
   uint32_t listLength = Be16(&cdb[7]);
   if (!(cdb[1] & 0x10)) return Check(kInvalidFieldInCdb);  // page format required
   if (listLength > length || listLength < 8) return Check(kListLengthError);
+  // Mode data length, medium type, device-specific byte and bytes 4-5 are reserved when sent.
+  if (!AllZero(data, 6))
+    return Finding(kInvalidFieldInList, "MODE SELECT(10) header with reserved bytes set");
   uint32_t descriptors = Be16(&data[6]);
   if (8 + descriptors + 2 > listLength) return Check(kListLengthError);
   const uint8_t* p = data + 8 + descriptors;
@@ -302,6 +329,11 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
   if (p[8] != 0x00 && p[8] != 0x10 && p[8] != 0x20)
     return Finding(kInvalidFieldInList, "page 05h with session format " + std::to_string(p[8]));
   if (written_) return Finding(kSequenceError, "MODE SELECT of page 05h in the middle of a session");
+  // The layout was accepted for the write type, test flag and block type in force when it came.
+  bool sameWrite = (p[2] & 0x1F) == (page05_[2] & 0x1F) && (p[4] & 0x0F) == (page05_[4] & 0x0F);
+  if (mode_ != Mode::Idle && !sameWrite)
+    return Finding(kSequenceError,
+                   "page 05h changes the write type, test write or block type after the layout");
   page05_.assign(p, p + pageBytes);
   page05_[0] |= 0x80;
   return {};
@@ -310,8 +342,12 @@ CommandResult EmulatedDrive::ModeSelect10(Cdb cdb, const uint8_t* data, uint32_t
 CommandResult EmulatedDrive::ModeSelect6(Cdb cdb, const uint8_t* data, uint32_t length) {
   uint32_t listLength = cdb[4];
   if (listLength > length || listLength < 4) return Check(kListLengthError);
+  if (!AllZero(data, 3)) return Finding(kInvalidFieldInList, "MODE SELECT(6) header with reserved bytes set");
   if (data[3] == 0) return {};
   if (data[3] != 8 || listLength < 12) return Check(kListLengthError);
+  // Density code, block count and the reserved byte: a CD recorder sets only the block length.
+  if (!AllZero(data + 4, 5))
+    return Finding(kInvalidFieldInList, "MODE SELECT(6) block descriptor with more than a block length");
   int block = static_cast<int>(Be24(&data[9]));
   if (block != 2048 && block != 2352) return Check(kInvalidFieldInList);
   blockLength_ = block;
@@ -355,6 +391,7 @@ CommandResult EmulatedDrive::SendCueSheet(Cdb cdb, const uint8_t* data, uint32_t
     return Finding(kSequenceError,
                    "SEND CUE SHEET while page 05h asks for write type " + std::to_string(WriteType()));
   if (written_) return Finding(kSequenceError, "SEND CUE SHEET after the session has begun");
+  if (!AllZero(cdb + 1, 5)) return Finding(kInvalidFieldInCdb, "SEND CUE SHEET with reserved CDB bytes set");
   uint32_t sheetLength = Be24(&cdb[6]);
   if (sheetLength > length) return Check(kListLengthError);
   CueSheetResult cue = CheckCueSheet(std::vector<uint8_t>(data, data + sheetLength), config_.lastLeadOut);
@@ -418,13 +455,17 @@ void EmulatedDrive::BurnSector(const uint8_t* sector, const SubchannelFrame* sub
 CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length, int64_t now) {
   int lba = static_cast<int>(Be32(&cdb[2]));
   int count = static_cast<int>(Be16(&cdb[7]));
+  // Write protection and relative addressing (byte 1) and byte 6 have no use on a CD recorder: a
+  // host that sets them has put some field in the wrong place.
+  if ((cdb[1] & 0xE1) != 0 || cdb[6] != 0)
+    return Finding(kInvalidFieldInCdb, "WRITE(10) with reserved bits set");
   if (count == 0) return {};
   if (auto refused = RefuseSecondSession("WRITE")) return *refused;
   if (mode_ == Mode::Idle) {
     if (WriteType() != 3) return Finding(kSequenceError, "WRITE before the cue sheet");
     StartSession(Mode::Raw);
     raw_.emplace(config_.pqCrcInverted);
-    nextLba_ = LeadInStartLba(config_.leadInStart);
+    nextLba_ = -150 - LeadInLength();
     endLba_ = MsfToFrames(config_.lastLeadOut) - 150 + kLeadOutSectors;
   }
   if (streamingLost_) return Check(kLossOfStreaming);
@@ -452,23 +493,30 @@ CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length
       return r;
     }
   }
+  std::optional<RawWrite> rawWrite;
   if (mode_ == Mode::Raw) {
-    CommandResult refused = WriteRaw(at, count, data, sectorBytes);
+    rawWrite.emplace(RawWrite{*raw_, {}, {}});
+    CommandResult refused = CheckRaw(at, count, data, sectorBytes, *rawWrite);
     if (refused.checkCondition) return refused;
-  } else {
-    for (int i = 0; i < count; ++i) {
-      int position = at + i;
-      bool program = mode_ == Mode::Sao ? position >= 0 : position >= programStart_ && position < programEnd_;
-      if (program) BurnSector(data + static_cast<size_t>(i) * kAudioSectorBytes, nullptr);
-    }
   }
   WriteTiming::Accepted accepted = timing_.Accept(now, count);
   if (written_ && accepted.dryFor > 0) {
     Note("underrun: the buffer ran dry " + std::to_string(accepted.dryFor / 1000) +
          " ms before the WRITE at " + std::to_string(at));
     if (config_.underrunFails) {
-      streamingLost_ = true;
+      streamingLost_ = true;  // the refused WRITE burns nothing, and neither does any later one
       return Check(kLossOfStreaming);
+    }
+  }
+  if (rawWrite) {
+    *raw_ = rawWrite->check;
+    for (int i = 0; i < count; ++i)
+      if (rawWrite->program[i]) BurnSector(data + static_cast<size_t>(i) * sectorBytes, &rawWrite->frames[i]);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      int position = at + i;
+      bool program = mode_ == Mode::Sao ? position >= 0 : position >= programStart_ && position < programEnd_;
+      if (program) BurnSector(data + static_cast<size_t>(i) * kAudioSectorBytes, nullptr);
     }
   }
   written_ = true;
@@ -478,21 +526,19 @@ CommandResult EmulatedDrive::Write(Cdb cdb, const uint8_t* data, uint32_t length
   return r;
 }
 
-CommandResult EmulatedDrive::WriteRaw(int lba, int count, const uint8_t* data, int sectorBytes) {
-  // Check the whole WRITE before taking any of it, so that a refused WRITE changes nothing.
-  RawSessionCheck check = *raw_;
-  std::vector<SubchannelFrame> frames(count);
-  std::vector<bool> program(count);
+CommandResult EmulatedDrive::CheckRaw(int lba, int count, const uint8_t* data, int sectorBytes,
+                                      RawWrite& out) {
+  // The whole WRITE is checked on a copy before any of it is taken, so that a refused WRITE
+  // changes nothing.
+  out.frames.resize(count);
+  out.program.resize(count);
   for (int i = 0; i < count; ++i) {
     const uint8_t* sub = data + static_cast<size_t>(i) * sectorBytes + kAudioSectorBytes;
-    frames[i] = sectorBytes == kAudioSectorBytes + 16 ? DecodePq16(sub) : DecodePw96(sub);
-    std::string error = check.Next(lba + i, frames[i], sectorBytes != kAudioSectorBytes + 16);
+    out.frames[i] = sectorBytes == kAudioSectorBytes + 16 ? DecodePq16(sub) : DecodePw96(sub);
+    std::string error = out.check.Next(lba + i, out.frames[i], sectorBytes != kAudioSectorBytes + 16);
     if (!error.empty()) return Finding(kInvalidFieldInList, "subchannel refused: " + error);
-    program[i] = check.InProgramArea() && lba + i >= 0;
+    out.program[i] = out.check.InProgramArea() && lba + i >= 0;
   }
-  *raw_ = check;
-  for (int i = 0; i < count; ++i)
-    if (program[i]) BurnSector(data + static_cast<size_t>(i) * sectorBytes, &frames[i]);
   return {};
 }
 
@@ -500,19 +546,40 @@ CommandResult EmulatedDrive::SyncCache(int64_t now) {
   CommandResult r;
   r.completeAt = timing_.DrainedAt(now);
   if (mode_ == Mode::Idle) return r;
+  if (!written_) {
+    // The layout was sent but nothing written: no lead-in was burnt, so there is nothing to close.
+    mode_ = Mode::Idle;
+    raw_.reset();
+    Note("session: closed with nothing written, the disc stays " + DiscName(disc_));
+    return r;
+  }
   DiscLayout layout = layout_;
+  std::string unwritten;  // why the program area the layout announced is not all on the disc
   if (mode_ == Mode::Sao) {
     r.completeAt += timing_.Duration(kLeadOutSectors);  // the drive writes the lead-out itself
     if (nextLba_ < endLba_)
-      Note("finding: session closed at LBA " + std::to_string(nextLba_) + ", before the lead-out at " +
-           std::to_string(endLba_));
+      unwritten = "session closed at LBA " + std::to_string(nextLba_) + ", before the lead-out at " +
+                  std::to_string(endLba_);
   } else if (mode_ == Mode::Raw) {
-    for (const std::string& f : raw_->Close()) Note("finding: " + f);
+    RawSessionCheck::Closing closing = raw_->Close();
+    unwritten = closing.unwritten;
+    for (const std::string& f : closing.findings) Note("finding: " + f);
     layout = raw_->Layout();
     layout_ = layout;
+  } else if (nextLba_ < programEnd_) {
+    unwritten = "session closed after " + std::to_string(nextLba_) + " of " + std::to_string(endLba_) +
+                " sectors, before the track table's last track was written";
   } else if (nextLba_ < endLba_) {
-    Note("finding: session closed after " + std::to_string(nextLba_) + " of " + std::to_string(endLba_) +
-         " sectors");
+    Note("finding: lead-out of " + std::to_string(nextLba_ - programEnd_) + " sectors (" +
+         std::to_string(endLba_ - programEnd_) + " announced)");
+  }
+  if (!unwritten.empty()) {
+    // The lead-in already promises the whole layout: the disc is closed as it stands, and the
+    // host learns that it is not the disc it announced.
+    Note("finding: " + unwritten);
+    CommandResult refused = Check(kSequenceError);
+    refused.completeAt = r.completeAt;
+    r = refused;
   }
   mode_ = Mode::Idle;
   written_ = false;

@@ -25,7 +25,7 @@ struct CommandResult {
   SenseCode sense;
   std::vector<uint8_t> dataIn;  // what the drive returns (at most the allocation length)
   int64_t completeAt = 0;
-  bool shortData = false;  // the host buffer holds less than the command transfers
+  bool shortData = false;  // the host buffer holds less than the command transfers, either way
   bool stalled = false;    // never completes by itself
   int stallMs = -1;        // ... or ends after this long with a time-out
   bool reportChanged = false;
@@ -61,7 +61,13 @@ class EmulatedDrive {
   CommandResult SendTrackTable(Cdb cdb, const uint8_t* data, uint32_t length);
   CommandResult ReadGapLengths(Cdb cdb);
   CommandResult Write(Cdb cdb, const uint8_t* data, uint32_t length, int64_t now);
-  CommandResult WriteRaw(int lba, int count, const uint8_t* data, int sectorBytes);
+  // A raw WRITE checked on a copy of the session check, taken only when the WRITE is accepted.
+  struct RawWrite {
+    RawSessionCheck check;
+    std::vector<SubchannelFrame> frames;
+    std::vector<bool> program;
+  };
+  CommandResult CheckRaw(int lba, int count, const uint8_t* data, int sectorBytes, RawWrite& out);
   CommandResult SyncCache(int64_t now);
 
   bool MediumPresent() const { return !trayOpen_ && disc_ != DiscState::None; }
@@ -72,6 +78,7 @@ class EmulatedDrive {
     reportChanged_ = true;
   }
   void StartSession(Mode mode);
+  void EjectOpenSession();
   void BurnSector(const uint8_t* sector, const SubchannelFrame* sub);
   int WriteType() const { return page05_[2] & 0x0F; }
   int BlockType() const { return page05_[4] & 0x0F; }

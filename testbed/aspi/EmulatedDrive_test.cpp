@@ -37,9 +37,12 @@ class DriveTest : public ::testing::Test {
     return *drive_;
   }
 
+  // `out` is the host's buffer; a data-in command without one gets a buffer that holds any reply.
   CommandResult Run(std::vector<uint8_t> cdb, const std::vector<uint8_t>& out = {}) {
-    return drive_->Execute(cdb.data(), static_cast<int>(cdb.size()), out.data(),
-                           static_cast<uint32_t>(out.size()), now_);
+    std::vector<uint8_t> buffer =
+        out.empty() && TransferOf(cdb[0]) == Transfer::In ? std::vector<uint8_t>(0xFFFF) : out;
+    return drive_->Execute(cdb.data(), static_cast<int>(cdb.size()), buffer.data(),
+                           static_cast<uint32_t>(buffer.size()), now_);
   }
   static std::vector<uint8_t> Cdb10(uint8_t op, int lba = 0, int count = 0) {
     auto u = static_cast<uint32_t>(lba);
@@ -175,17 +178,193 @@ TEST_F(DriveTest, LayoutCommandsOutOfSequence) {
   EXPECT_NE(drive_->ReportText().find("finding: cue sheet refused"), std::string::npos);
 }
 
-TEST_F(DriveTest, StoppedSessionIsClosedShortAndReported) {
+TEST_F(DriveTest, WriteParametersStandOnceTheLayoutIsSent) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  EXPECT_SENSE(SetPage05(2, 8, true), 0x05, 0x2C, 0x00);  // a test write announced too late
+  EXPECT_SENSE(SetPage05(3, 1, false), 0x05, 0x2C, 0x00);
+  EXPECT_FALSE(SetPage05(2, 8, false).checkCondition);  // the same parameters again are harmless
+  ASSERT_FALSE(WriteRange(-150, 300).checkCondition);
+  ASSERT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_EQ(DiscStatus(), 2);  // burnt for real, as the layout was sent
+}
+
+TEST_F(DriveTest, ClosingBeforeTheAnnouncedProgramAreaIsAnError) {
   Drive();
   SetPage05(2, 8, false);
   SendCue(AudioCueSheet({4, 4}));
   WriteRange(-150, 200);
-  Run(Cdb10(0x35));
-  EXPECT_EQ(DiscStatus(), 2);
+  EXPECT_SENSE(Run(Cdb10(0x35)), 0x05, 0x2C, 0x00);
+  EXPECT_EQ(DiscStatus(), 2);  // closed as it stands, with what was burnt
   EXPECT_NE(drive_->ReportText().find("finding: session closed at LBA 200, before the lead-out at 600"),
             std::string::npos);
   EXPECT_EQ(ReadFile(dir_ / "disc.bin").size(), 200u * kAudioSectorBytes);
   EXPECT_EQ(ReadFile(dir_ / "disc.cue").find("TRACK 02"), std::string::npos);
+
+  // A test write is held to the same rule, and still burns nothing.
+  Drive();
+  SetPage05(2, 8, true);
+  SendCue(AudioCueSheet({4}));
+  WriteRange(-150, 13);
+  EXPECT_SENSE(Run(Cdb10(0x35)), 0x05, 0x2C, 0x00);
+  EXPECT_EQ(DiscStatus(), 0);
+
+  // The vendor driver: the program area of the track table.
+  DeviceConfig vendor;
+  vendor.vendorCommands = true;
+  vendor.gapLeadIn = 300;
+  Drive(vendor);
+  std::vector<uint8_t> table = AudioTrackTable({4});
+  Run({0xED, 0, 0, 0, 0, 0, 0, 0, uint8_t(table.size()), 0}, table);
+  ASSERT_FALSE(Run(Cdb10(0x2A, 0, 450 + 100), std::vector<uint8_t>(550u * kAudioSectorBytes)).checkCondition);
+  EXPECT_SENSE(Run(Cdb10(0x35)), 0x05, 0x2C, 0x00);
+  EXPECT_NE(drive_->ReportText().find("before the track table's last track was written"), std::string::npos);
+}
+
+TEST_F(DriveTest, EjectingAnOpenSessionLeavesAnUnreadableDisc) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  WriteRange(-150, 100);
+  EXPECT_FALSE(Run({0x1B, 0, 0, 0, 0x02, 0}).checkCondition);  // removal was not prevented
+  EXPECT_NE(drive_->ReportText().find(
+                "finding: disc ejected with the session open; what was written is unreadable"),
+            std::string::npos);
+  Run({0x1B, 0, 0, 0, 0x03, 0});
+  EXPECT_EQ(DiscStatus(), 1);       // no longer blank
+  EXPECT_TRUE(fs::is_empty(dir_));  // no image of a session that was never closed
+  EXPECT_SENSE(SendCue(AudioCueSheet({4})), 0x05, 0x2C, 0x00);
+}
+
+TEST_F(DriveTest, ALayoutWithNothingWrittenLeavesTheDiscBlank) {
+  Drive();
+  SetPage05(2, 8, false);
+  SendCue(AudioCueSheet({4}));
+  EXPECT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_EQ(DiscStatus(), 0);
+  EXPECT_NE(drive_->ReportText().find("session: closed with nothing written, the disc stays blank"),
+            std::string::npos);
+  // ... and open for the next attempt.
+  EXPECT_FALSE(SendCue(AudioCueSheet({4})).checkCondition);
+}
+
+TEST_F(DriveTest, ClosingInTheLeadOutIsOnlyNoted) {
+  DeviceConfig vendor;
+  vendor.vendorCommands = true;
+  vendor.gapLeadIn = 300;
+  Drive(vendor);
+  std::vector<uint8_t> table = AudioTrackTable({4});
+  Run({0xED, 0, 0, 0, 0, 0, 0, 0, uint8_t(table.size()), 0}, table);
+  ASSERT_FALSE(
+      Run(Cdb10(0x2A, 0, 450 + 300 + 10), std::vector<uint8_t>(760u * kAudioSectorBytes)).checkCondition);
+  EXPECT_FALSE(Run(Cdb10(0x35)).checkCondition);
+  EXPECT_NE(drive_->ReportText().find("finding: lead-out of 10 sectors (6750 announced)"), std::string::npos);
+  EXPECT_EQ(DiscStatus(), 2);
+}
+
+TEST_F(DriveTest, ReservedFieldsAndContradictoryLayoutsAreRefused) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> cdb;
+    std::vector<uint8_t> list;
+    SenseCode sense;
+    const char* finding;
+  } cases[] = {
+      {"SEND CUE SHEET reserved byte",
+       {0x5D, 0, 0x01, 0, 0, 0, 0, 0, 32, 0},
+       AudioCueSheet({4}),
+       {5, 0x24, 0},
+       "SEND CUE SHEET with reserved CDB bytes set"},
+      {"WRITE(10) byte 6",
+       {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0x01, 0, 1, 0},
+       std::vector<uint8_t>(2352),
+       {5, 0x24, 0},
+       "WRITE(10) with reserved bits set"},
+      {"WRITE(10) relative address",
+       {0x2A, 0x01, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 1, 0},
+       std::vector<uint8_t>(2352),
+       {5, 0x24, 0},
+       "WRITE(10) with reserved bits set"},
+      {"first track 2",
+       {0x5D, 0, 0, 0, 0, 0, 0, 0, 40, 0},
+       {0x01, 0, 0, 0x01, 0,    0, 0, 0, 0x01, 2, 0, 0, 0,    0,    0, 0,    0x01, 2, 1,  0,
+        0,    0, 2, 0,    0x01, 3, 1, 0, 0,    0, 6, 0, 0x01, 0xAA, 1, 0x01, 0,    0, 10, 0},
+       {5, 0x26, 0},
+       "must be track 1, not 2"},
+      {"audio track flagged as data",
+       {0x5D, 0, 0, 0, 0, 0, 0, 0, 32, 0},
+       {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x41, 1,    0, 0,    0, 0, 0, 0,
+        0x41, 1, 1, 0,    0, 0, 2, 0, 0x01, 0xAA, 1, 0x01, 0, 0, 6, 0},
+       {5, 0x26, 0},
+       "contradicts data form"},
+      {"MODE SELECT(10) mode data length",
+       {0x55, 0x10, 0, 0, 0, 0, 0, 0, 16, 0},
+       {0, 14, 0, 0, 0, 0, 0, 0, 0x05, 0x06, 0x02, 0, 0x08, 0, 0, 0},
+       {5, 0x26, 0},
+       "MODE SELECT(10) header with reserved bytes set"},
+      {"MODE SELECT(10) medium type",
+       {0x55, 0x10, 0, 0, 0, 0, 0, 0, 16, 0},
+       {0, 0, 0x01, 0, 0, 0, 0, 0, 0x05, 0x06, 0x02, 0, 0x08, 0, 0, 0},
+       {5, 0x26, 0},
+       "MODE SELECT(10) header with reserved bytes set"},
+      {"MODE SELECT(6) device-specific byte",
+       {0x15, 0x10, 0, 0, 12, 0},
+       {0, 0, 0x80, 8, 0, 0, 0, 0, 0, 0, 0x09, 0x30},
+       {5, 0x26, 0},
+       "MODE SELECT(6) header with reserved bytes set"},
+      {"MODE SELECT(6) density code",
+       {0x15, 0x10, 0, 0, 12, 0},
+       {0, 0, 0, 8, 0x01, 0, 0, 0, 0, 0, 0x09, 0x30},
+       {5, 0x26, 0},
+       "block descriptor with more than a block length"},
+  };
+  for (const auto& c : cases) {
+    Drive();
+    SetPage05(2, 8, false);
+    CommandResult r = Run(c.cdb, c.list);
+    EXPECT_TRUE(r.checkCondition) << c.name;
+    EXPECT_EQ(r.sense, c.sense) << c.name;
+    EXPECT_NE(drive_->ReportText().find(c.finding), std::string::npos) << c.name << "\n"
+                                                                       << drive_->ReportText();
+  }
+  // The same blocks without the fault are taken.
+  Drive();
+  EXPECT_FALSE(Run({0x15, 0x10, 0, 0, 12, 0}, {0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0x09, 0x30}).checkCondition);
+  SetPage05(2, 8, false);
+  EXPECT_FALSE(Run({0x5D, 0, 0, 0, 0, 0, 0, 0, 32, 0}, AudioCueSheet({4})).checkCondition);
+}
+
+TEST_F(DriveTest, AReplyLongerThanTheHostBufferIsAnOverrun) {
+  Drive();
+  std::vector<uint8_t> host(20);
+  CommandResult cut = Run({0x12, 0, 0, 0, 44, 0}, host);
+  EXPECT_TRUE(cut.shortData);
+  EXPECT_FALSE(cut.checkCondition);
+  EXPECT_EQ(cut.dataIn.size(), 44u);  // what the drive sent; the adapter delivers what fits
+  host.resize(44);
+  EXPECT_FALSE(Run({0x12, 0, 0, 0, 44, 0}, host).shortData);
+  // A reply shorter than the allocation length is no overrun.
+  CommandResult info = Run({0x51, 0, 0, 0, 0, 0, 0, 0, 42, 0}, std::vector<uint8_t>(42));
+  EXPECT_FALSE(info.shortData);
+  EXPECT_EQ(info.dataIn.size(), 34u);
+}
+
+TEST_F(DriveTest, LeadInStartOutsideTheLeadInGivesNoLeadIn) {
+  for (Msf start : {Msf{100, 0, 0}, Msf{255, 59, 74}, Msf{0, 0, 0}}) {
+    DeviceConfig config;
+    config.vendorCommands = true;
+    config.leadInStart = start;
+    Drive(config);
+    EXPECT_EQ(Run({0x51, 0, 0, 0, 0, 0, 0, 0, 42, 0}).dataIn.at(17), start.minute);  // reported as set
+    EXPECT_EQ(Run({0xEE, 0, 0, 0, 0, 0, 0, 0, 4, 0}).dataIn, (std::vector<uint8_t>{0, 0, 0x1A, 0x5E}))
+        << start.minute;
+  }
+  DeviceConfig config;
+  config.vendorCommands = true;
+  config.leadInStart = {99, 59, 0};  // the shortest lead-in a disc can have: 75 sectors
+  Drive(config);
+  EXPECT_EQ(Run({0xEE, 0, 0, 0, 0, 0, 0, 0, 4, 0}).dataIn, (std::vector<uint8_t>{0, 75, 0x1A, 0x5E}));
 }
 
 class RawDriveTest : public DriveTest, public ::testing::WithParamInterface<int> {};
@@ -391,6 +570,8 @@ TEST_F(DriveTest, WritesWaitForTheBufferAndUnderrunsAreRecorded) {
   now_ += 10000000;  // the host comes back after the buffer is long empty
   EXPECT_SENSE(WriteAudio(750, 13), 0x03, 0x0C, 0x09);
   EXPECT_SENSE(WriteAudio(750, 13), 0x03, 0x0C, 0x09);  // the session is lost
+  Run(Cdb10(0x35));
+  EXPECT_EQ(ReadFile(dir_ / "disc.bin"), ExpectedPcm(0, 750));  // the refused WRITEs burnt nothing
   EXPECT_NE(drive_->ReportText().find("underrun: the buffer ran dry 7000 ms before the WRITE at 750"),
             std::string::npos)
       << drive_->ReportText();

@@ -8,8 +8,9 @@
 #include "testbed/aspi/Subchannel.h"
 
 // Follows the Q channel of a raw-mode session sector by sector, as a strict drive would: CRC,
-// ADR, track and index sequence, relative and absolute times. The disc's layout is what the Q
-// channel says; the lead-in's table of contents is compared with it at the end.
+// ADR, track and index sequence, relative and absolute times. The lead-in's table of contents
+// is what the program area is then held to: every track, and the lead-out, must begin where
+// it says.
 namespace testbed {
 
 class RawSessionCheck {
@@ -20,25 +21,30 @@ class RawSessionCheck {
   // always complemented). Returns what is wrong, or an empty string.
   std::string Next(int lba, const SubchannelFrame& frame, bool ninetySix);
 
-  // True once the sector checked last lies in the lead-out.
-  bool InLeadOut() const { return phase_ == Phase::LeadOut; }
   bool InProgramArea() const { return phase_ == Phase::Program; }
   // Layout of what was written so far; the lead-out LBA is the last sector + 1 until a lead-out
   // was seen.
   DiscLayout Layout() const;
-  // Findings about the session as a whole (table of contents, lead-out length).
-  std::vector<std::string> Close() const;
+
+  struct Closing {
+    std::string unwritten;              // the table of contents announced more than was written
+    std::vector<std::string> findings;  // accepted, but worth a line in the report
+  };
+  Closing Close() const;
 
  private:
   enum class Phase { LeadIn, Program, LeadOut };
-  struct TocItem {
-    int ctl, min, sec, frame;
-  };
+  std::string LeadIn(const std::array<uint8_t, 12>& q);
   std::string Program(int lba, const std::array<uint8_t, 12>& q);
+  std::string LeadOut(int lba, uint8_t index, int relative);
+  std::string TocComplete() const;
+  std::string StartsWhereTheTocSays(int track, int lba) const;
 
   bool pqCrcInverted_;
   Phase phase_ = Phase::LeadIn;
-  std::map<int, TocItem> toc_;
+  // The table of contents as the lead-in gave it: track starts as MSF frames, POINT A0-A2.
+  std::map<int, int> tocTracks_;
+  int tocFirst_ = -1, tocLast_ = -1, tocLeadOut_ = -1;
   std::vector<TrackLayout> tracks_;
   int track_ = 0;
   int index_ = -1;

@@ -35,7 +35,8 @@ TEST(RawSessionCheckTest, AGoodSessionGivesItsLayout) {
   EXPECT_EQ(layout.tracks[1].index1Lba, 375);
   EXPECT_EQ(layout.tracks[2].index1Lba, 900);
   EXPECT_EQ(layout.leadOutLba, 1200);
-  EXPECT_TRUE(check.Close().empty());
+  EXPECT_EQ(check.Close().unwritten, "");
+  EXPECT_TRUE(check.Close().findings.empty());
 }
 
 // Recomputes the CRC after an edit, so that only the edited field is wrong.
@@ -104,17 +105,59 @@ TEST(RawSessionCheckTest, RefusesBrokenFrames) {
   }
 }
 
-TEST(RawSessionCheckTest, TableOfContentsMustMatchTheTracks) {
-  DiscLayout written = AudioLayout({5, 7, 4});
-  DiscLayout claimed = written;
-  claimed.tracks[1].index1Lba += 75;
-  SubchannelEncoder toc(claimed, kLeadIn), body(written, kLeadIn);
-  RawSessionCheck check(false);
-  for (int lba = body.FirstLba(); lba < body.EndLba(); ++lba)
-    ASSERT_EQ(check.Next(lba, lba < -150 ? toc.Frame(lba) : body.Frame(lba), false), "") << lba;
-  std::vector<std::string> findings = check.Close();
-  ASSERT_EQ(findings.size(), 1u);
-  EXPECT_NE(findings[0].find("track 2"), std::string::npos);
+// The lead-in announces the layout; the program area is refused where it departs from it.
+TEST(RawSessionCheckTest, ProgramAreaIsHeldToTheTableOfContents) {
+  const struct {
+    const char* name;
+    DiscLayout announced;
+    Msf leadInStart;
+    int refusedLba;
+    const char* expected;
+  } cases[] = {
+      {"track 2 announced a second late",
+       [] {
+         DiscLayout l = AudioLayout({5, 7, 4});
+         l.tracks[1].index1Lba += 75;
+         return l;
+       }(),
+       kLeadIn, 375, "track 2 starts at 00:07:00 where the table of contents puts it at 00:08:00"},
+      {"lead-out announced a second late",
+       [] {
+         DiscLayout l = AudioLayout({5, 7, 4});
+         l.leadOutLba += 75;
+         return l;
+       }(),
+       kLeadIn, 1200, "lead-out starts at 00:18:00 where the table of contents puts it at 00:19:00"},
+      {"a track the lead-in does not name", AudioLayout({5, 7}), kLeadIn, 900,
+       "at or after the lead-out the table of contents puts at 00:14:00"},
+      {"lead-in too short for the whole table", AudioLayout({5, 7, 4}), Msf{99, 59, 69}, -150,
+       "table of contents lacks"},
+  };
+  for (const auto& c : cases) {
+    SubchannelEncoder toc(c.announced, c.leadInStart), body(AudioLayout({5, 7, 4}), c.leadInStart);
+    RawSessionCheck check(false);
+    std::string error;
+    int lba = body.FirstLba();
+    for (; lba < body.EndLba() && error.empty(); ++lba)
+      error = check.Next(lba, lba < -150 ? toc.Frame(lba) : body.Frame(lba), false);
+    EXPECT_EQ(lba - 1, c.refusedLba) << c.name << " gave: " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << " gave: " << error;
+  }
+}
+
+TEST(RawSessionCheckTest, ClosingBeforeTheLeadOutLeavesTheLayoutUnwritten) {
+  SubchannelEncoder encoder(AudioLayout({5, 7}), kLeadIn);
+  RawSessionCheck stopped(false), shortLeadOut(false);
+  for (int lba = encoder.FirstLba(); lba < 500; ++lba)
+    ASSERT_EQ(stopped.Next(lba, encoder.Frame(lba), false), "");
+  EXPECT_EQ(stopped.Close().unwritten,
+            "session closed at LBA 500, before the lead-out the table of contents puts at 00:14:00");
+  EXPECT_EQ(stopped.Layout().leadOutLba, 500);  // the disc ends where the writing stopped
+  for (int lba = encoder.FirstLba(); lba < 900 + 75; ++lba)
+    ASSERT_EQ(shortLeadOut.Next(lba, encoder.Frame(lba), false), "");
+  RawSessionCheck::Closing closing = shortLeadOut.Close();
+  EXPECT_EQ(closing.unwritten, "");
+  EXPECT_EQ(closing.findings, std::vector<std::string>{"lead-out of 75 sectors (6750 needed)"});
 }
 
 TEST(RawSessionCheckTest, InvertedCrcOnlyWhenConfigured) {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "console/filters/TextCipher.h"
-#include "console/testdata/KeyAccess.h"
+#include "console/testing/KeyAccess.h"
 #include "tests/e2e/E2eDriver.h"
 
 namespace e2e {
@@ -110,7 +110,7 @@ class HgPanel : public ::testing::Test {
   static void ClearRegistry() {
     for (const char* sub : {"\\Net98", "\\Net", "\\NetSet"}) {
       const std::string key = std::string(kProviders) + sub;
-      testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
+      console::testing::SetEveryoneAccess(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
       SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
     }
     SHDeleteKeyA(HKEY_CURRENT_USER, kUserParent);
@@ -185,14 +185,14 @@ TEST_F(HgPanel, PasswordGate) {
 }
 
 TEST_F(HgPanel, RefusedAdministratorCheckEndsTheProgram) {
-  testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_READ | READ_CONTROL | WRITE_DAC);
+  console::testing::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_READ | READ_CONTROL | WRITE_DAC);
   RunningProgram program(exe_);
   MessageBoxSeen box = WaitForMessageBox("Hearthguard Error");
   EXPECT_EQ(box.text, "You must be logged in as Administrator... Aborting.");
   EXPECT_TRUE(AnswerMessageBox(box, IDOK));
   EXPECT_TRUE(program.WaitForExit());
   EXPECT_TRUE(program.TopWindows().empty());
-  testbed::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_ALL_ACCESS);
+  console::testing::SetEveryoneAccess(HKEY_LOCAL_MACHINE, kNet, KEY_ALL_ACCESS);
   EXPECT_EQ(Dword(HKEY_LOCAL_MACHINE, kNet, "NTCheck"), -1);
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace testbed {
+namespace console::testing {
 
 void SetEveryoneAccess(HKEY root, const std::string& key, REGSAM access);
 
-}  // namespace testbed
+}  // namespace console::testing

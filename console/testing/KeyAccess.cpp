@@ -1,8 +1,8 @@
-#include "console/testdata/KeyAccess.h"
+#include "console/testing/KeyAccess.h"
 
 #include <gtest/gtest.h>
 
-namespace testbed {
+namespace console::testing {
 
 void SetEveryoneAccess(HKEY root, const std::string& key, REGSAM access) {
   HKEY k = nullptr;
@@ -23,4 +23,4 @@ void SetEveryoneAccess(HKEY root, const std::string& key, REGSAM access) {
   RegCloseKey(k);
 }
 
-}  // namespace testbed
+}  // namespace console::testing

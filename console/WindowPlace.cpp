@@ -1,11 +1,10 @@
-#include "console/ui/WindowPlace.h"
+#include "console/WindowPlace.h"
 
 #include "console/SettingsStore.h"
-#include "console/ui/Form.h"
 
-namespace ui {
+namespace console {
 
-void RestoreWindowPlace(Form& form, const std::string& name, bool withSize) {
+void RestoreWindowPlace(ui::Form& form, const std::string& name, bool withSize) {
   const std::string key = settings::WindowPlaceKey(name);
   const int top = settings::ReadRegValue(HKEY_LOCAL_MACHINE, key, "Top", 0);
   const int left = settings::ReadRegValue(HKEY_LOCAL_MACHINE, key, "Left", 0);
@@ -18,8 +17,8 @@ void RestoreWindowPlace(Form& form, const std::string& name, bool withSize) {
   if (top == 0 || left == 0) form.CentreOnScreen();
 }
 
-void SaveWindowPlace(const Form& form, const std::string& name) {
+void SaveWindowPlace(const ui::Form& form, const std::string& name) {
   settings::SaveWindowPlace(form.Top(), form.Left(), form.Width(), form.Height(), name);
 }
 
-}  // namespace ui
+}  // namespace console

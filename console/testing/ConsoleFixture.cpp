@@ -1,4 +1,4 @@
-#include "console/testdata/ConsoleFixture.h"
+#include "console/testing/ConsoleFixture.h"
 
 #include <shlwapi.h>
 
@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "console/SystemProbes.h"
-#include "console/testdata/KeyAccess.h"
+#include "console/testing/KeyAccess.h"
 #include "console/ui/MessageBoxes.h"
 
-namespace testbed {
+namespace console::testing {
 namespace {
 
 void OverridePredef(HKEY key, HKEY with) { ASSERT_EQ(RegOverridePredefKey(key, with), ERROR_SUCCESS); }
@@ -54,7 +54,7 @@ void ConsoleFixture::SetUp() {
   ui::Form::ModalHook() = [this](ui::Form& form) {
     modalForms.push_back(form.ClassName());
     if (onModal) onModal(form);
-    form.SetModalResult(IDOK);
+    if (form.ModalResult() == 0) form.SetModalResult(IDOK);
   };
 }
 
@@ -181,4 +181,4 @@ void ConsoleFixture::Pump() {
   }
 }
 
-}  // namespace testbed
+}  // namespace console::testing

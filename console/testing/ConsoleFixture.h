@@ -12,7 +12,7 @@
 
 #include "console/ui/Form.h"
 
-namespace testbed {
+namespace console::testing {
 
 struct BoxSeen {
   std::string text;
@@ -55,6 +55,7 @@ class ConsoleFixture : public ::testing::Test {
 
   std::vector<BoxSeen> boxes;
   int boxAnswer = IDOK;
+  // Runs when a form starts modally; the form then ends with IDOK unless it set a result.
   std::function<void(ui::Form&)> onModal;
   std::vector<std::string> modalForms;
 
@@ -64,4 +65,4 @@ class ConsoleFixture : public ::testing::Test {
   HKEY hklm_ = nullptr, hkcu_ = nullptr;
 };
 
-}  // namespace testbed
+}  // namespace console::testing
