@@ -10,6 +10,9 @@
 #include "console/TLogin.h"
 #include "console/TMain.h"
 #include "console/TStatDialog.h"
+#include "console/monitor/TPropDlg.h"
+#include "console/monitor/TResultsDlg.h"
+#include "console/monitor/TSnoopDlg.h"
 
 namespace console {
 

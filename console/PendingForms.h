@@ -35,14 +35,5 @@ struct TAdvSecurity : PendingForm {
 struct TProgressDlg : PendingForm {
   TProgressDlg() : PendingForm("TProgressDlg", "Progress", 320, 120) {}
 };
-struct TResultsDlg : PendingForm {
-  TResultsDlg() : PendingForm("TResultsDlg", "Results", 420, 300) {}
-};
-struct TSnoopDlg : PendingForm {
-  TSnoopDlg() : PendingForm("TSnoopDlg", "System Snooper", 420, 300) {}
-};
-struct TPropDlg : PendingForm {
-  TPropDlg() : PendingForm("TPropDlg", "Properties", 300, 200) {}
-};
 
 }  // namespace console

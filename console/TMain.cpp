@@ -155,7 +155,7 @@ void TMain::BuildMenu() {
   BlockingItem = MainMenu1.AddItem("Blocking", inert);
   MainMenu1.AddPopup("&Tools");
   SupportItem = MainMenu1.AddItem("On-line Technical Support", inert);
-  SnooperItem = MainMenu1.AddItem("System Snooper", inert);
+  SnooperItem = MainMenu1.AddItem("System Snooper", [this] { SystemSnooper1Click(); });
   MainMenu1.AddPopup("&Help");
   TopicsItem = MainMenu1.AddItem("Topics", [this] { HelpTopicsClick(); });
   SearchItem = MainMenu1.AddItem("Search", [this] { HelpTopicsClick(); });
@@ -375,6 +375,8 @@ void TMain::ExitBtnClick() {
 }
 
 void TMain::AboutClick() { windows_.about->ShowModal(); }
+
+void TMain::SystemSnooper1Click() { windows_.snoop->Show(); }
 
 void TMain::ExitItemClick() { Close(); }
 

@@ -57,6 +57,7 @@ class TMain : public ui::Form {
   void HelpTopicsClick();
   void ExitBtnClick();
   void AboutClick();
+  void SystemSnooper1Click();
   void ExitItemClick();
 
   void DisableControls();
