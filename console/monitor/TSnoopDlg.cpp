@@ -73,6 +73,8 @@ void TSnoopDlg::BuildControls() {
   ListView1.OnCreated = [this](HWND list) { AddColumns(list); };
   ListView1.OnNotify = [this](NMHDR& header) { return ListNotify(header); };
   StatusBar1.Create(*this, STATUSCLASSNAMEA, 0, 0, 0, 0, 0, 0);
+  // The last control made: the layout can be done once it is there.
+  StatusBar1.OnCreated = [this](HWND) { FormResize(); };
   ViewFileItem = NextId();
   OnCommandId(ViewFileItem, [this] { ListView1DblClick(); });
   ViewSourceItem = NextId();
