@@ -47,14 +47,14 @@ bool SnoopScan::EnterOnce(const std::string& folder) {
 bool SnoopScan::ScanFolder(const std::string& folder, int depth) {
   std::vector<FolderEntry> entries;
   if (!EnterOnce(folder) || !disk_.ListFolder(folder, entries)) return true;
-  host_.PumpMessages();
+  host_.PumpMessages(PumpPoint::Folder);
   if (host_.StopRequested()) return true;
   host_.ShowStatus(SearchingText(folder));
 
   for (const FolderEntry& entry : entries) {
     if (!IsOrdinaryFile(entry) || !NameMatchesMask(entry.name, kind_.mask)) continue;
     if (!CheckFile(folder, entry)) return false;
-    host_.PumpMessages();
+    host_.PumpMessages(PumpPoint::File);
   }
   if (depth == kMaxDepth) return true;
   for (const FolderEntry& entry : entries) {

@@ -48,10 +48,15 @@ struct SnoopRow {
   std::string sortKey;  // DateSortKey
 };
 
+// Where the scan lets pending window messages run: after listing each folder, and after each
+// file. A host may let the messages after a file wait a few milliseconds, because handing them
+// over costs more than reading a small file.
+enum class PumpPoint { Folder, File };
+
 class ScanHost {
  public:
   virtual ~ScanHost() = default;
-  virtual void PumpMessages() = 0;
+  virtual void PumpMessages(PumpPoint point) = 0;
   virtual bool StopRequested() const = 0;
   virtual void ShowStatus(const std::string& text) = 0;
   // False when the list cannot take another row.

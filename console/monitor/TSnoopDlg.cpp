@@ -9,6 +9,7 @@
 #include "console/WindowPlace.h"
 #include "console/monitor/FileText.h"
 #include "console/monitor/PageTitle.h"
+#include "console/monitor/ScanPump.h"
 #include "console/monitor/Win32SnoopDisk.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
@@ -200,7 +201,8 @@ void TSnoopDlg::BitBtn4Click() {
   if (ui::AskOkCancel("Make sure you are on-line then click on OK.")) ShellOpen(Handle(), kHelpPage);
 }
 
-void TSnoopDlg::PumpMessages() {
+void TSnoopDlg::PumpMessages(snoop::PumpPoint point) {
+  if (!PumpDue(point, lastPump_)) return;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (ui::Application::ProcessMessage(msg)) continue;

@@ -62,7 +62,7 @@ class TSnoopDlg : public ui::Form, private snoop::ScanHost {
 
  private:
   // ScanHost: what the scan asks of the window.
-  void PumpMessages() override;
+  void PumpMessages(snoop::PumpPoint point) override;
   bool StopRequested() const override { return stop_; }
   void ShowStatus(const std::string& text) override;
   bool AddRow(const snoop::SnoopRow& row) override;
@@ -84,6 +84,7 @@ class TSnoopDlg : public ui::Form, private snoop::ScanHost {
   bool scanning_ = false;
   bool popupAttached_ = false;
   bool sortAscending_ = false;
+  DWORD lastPump_ = 0;
 };
 
 }  // namespace console

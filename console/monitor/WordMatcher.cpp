@@ -129,18 +129,59 @@ void WordMatcher::Build() {
     accepting_.push_back({std::move(ended)});
   }
   firstAcceptingOffset_ = firstAccepting * classCount_;
+  for (const std::string& word : words_) longestWord_ = std::max(longestWord_, word.size());
+}
+
+bool WordMatcher::Accept(std::uint32_t state, bool firstOnly, std::vector<bool>& found) const {
+  for (std::uint32_t word : accepting_[(state - firstAcceptingOffset_) / classCount_].words) found[word] = true;
+  return firstOnly && found[0];
+}
+
+std::uint32_t WordMatcher::RunLane(const unsigned char* from, const unsigned char* to, std::uint32_t state,
+                                   bool firstOnly, std::vector<bool>& found) const {
+  const std::uint32_t* table = table_.data();
+  for (; from != to; ++from) {
+    state = table[state + classOf_[*from]];
+    if (state >= firstAcceptingOffset_ && Accept(state, firstOnly, found)) return kDone;
+  }
+  return state;
 }
 
 void WordMatcher::Run(std::string_view text, bool firstOnly, std::vector<bool>& found) const {
-  const std::uint32_t* table = table_.data();
-  const std::uint32_t acceptFrom = firstAcceptingOffset_;
-  std::uint32_t state = 0;
-  for (char c : text) {
-    state = table[state + classOf_[static_cast<unsigned char>(c)]];
-    if (state < acceptFrom) continue;
-    for (std::uint32_t word : accepting_[(state - acceptFrom) / classCount_].words) found[word] = true;
-    if (firstOnly && found[0]) return;
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  // Each step waits for the one before it, so one pass over a text leaves the processor mostly
+  // idle. Four lanes over four parts of the text, each starting early enough to see a word that
+  // crosses into its part, run side by side at nearly four times the speed.
+  constexpr std::size_t kLanes = 4;
+  const std::size_t overlap = longestWord_ - 1;
+  const std::size_t part = text.size() / kLanes;
+  if (part < 4 * longestWord_ + 1024) {
+    RunLane(data, data + text.size(), 0, firstOnly, found);
+    return;
   }
+  const unsigned char* lane[kLanes];
+  const unsigned char* end[kLanes];
+  for (std::size_t i = 0; i < kLanes; ++i) {
+    lane[i] = data + (i == 0 ? 0 : i * part - overlap);
+    end[i] = data + (i + 1 == kLanes ? text.size() : (i + 1) * part);
+  }
+  const std::size_t together = part;  // every lane is at least this long
+  const std::uint32_t* table = table_.data();
+  const std::uint32_t accept = firstAcceptingOffset_;
+  std::uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  for (std::size_t k = 0; k < together; ++k) {
+    s0 = table[s0 + classOf_[lane[0][k]]];
+    s1 = table[s1 + classOf_[lane[1][k]]];
+    s2 = table[s2 + classOf_[lane[2][k]]];
+    s3 = table[s3 + classOf_[lane[3][k]]];
+    if ((s0 >= accept) | (s1 >= accept) | (s2 >= accept) | (s3 >= accept)) {
+      for (std::uint32_t s : {s0, s1, s2, s3})
+        if (s >= accept && Accept(s, firstOnly, found)) return;
+    }
+  }
+  const std::uint32_t states[kLanes] = {s0, s1, s2, s3};
+  for (std::size_t i = 0; i < kLanes; ++i)
+    if (RunLane(lane[i] + together, end[i], states[i], firstOnly, found) == kDone) return;
 }
 
 void WordMatcher::SearchWordByWord(std::string_view text, bool firstOnly, std::vector<bool>& found) const {

@@ -37,6 +37,12 @@ class WordMatcher {
   void Build();
   // Runs the automaton and marks each word found; with firstOnly it stops once word 0 is found.
   void Run(std::string_view text, bool firstOnly, std::vector<bool>& found) const;
+  // One lane of the run from `state` on; returns the state reached, or kDone to stop.
+  std::uint32_t RunLane(const unsigned char* from, const unsigned char* to, std::uint32_t state, bool firstOnly,
+                        std::vector<bool>& found) const;
+  // Marks the words that end in this accepting state; true when the run may stop.
+  bool Accept(std::uint32_t state, bool firstOnly, std::vector<bool>& found) const;
+  static constexpr std::uint32_t kDone = 0xFFFFFFFFu;
   void SearchWordByWord(std::string_view text, bool firstOnly, std::vector<bool>& found) const;
   std::vector<bool> Found(std::string_view text, bool firstOnly) const;
 
@@ -44,6 +50,7 @@ class WordMatcher {
   bool seesLineBreaks_ = false;
   std::uint8_t classOf_[256] = {};
   std::uint32_t classCount_ = 0;
+  std::size_t longestWord_ = 1;
   // table_[stateOffset + class] is the next state's offset (state number times classCount_).
   // Accepting states are numbered last, so one comparison tells whether a word ended.
   std::vector<std::uint32_t> table_;

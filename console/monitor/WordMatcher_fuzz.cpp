@@ -25,7 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   std::vector<std::string> words(input.ConsumeIntegralInRange<int>(1, 8));
   for (std::string& word : words) word = input.ConsumeRandomLengthString(12);
-  const std::string text = input.ConsumeRemainingBytesAsString();
+  // Repeating the text makes long ones out of short inputs: beyond a few kilobytes a text is
+  // searched in parts side by side.
+  const int repeat = input.ConsumeIntegralInRange<int>(1, 200);
+  const std::string piece = input.ConsumeRemainingBytesAsString();
+  std::string text;
+  for (int r = 0; r < repeat; ++r) text += piece;
 
   const snoop::WordMatcher matcher(words);
   const std::vector<std::size_t> expected = SearchedOneByOne(words, text);

@@ -64,6 +64,23 @@ TEST(WordMatcher, SameAnswersAsTheWordByWordSearch) {
   }
 }
 
+TEST(WordMatcher, LongTextsFindWordsAcrossEveryPartOfTheText) {
+  // A long text is searched in parts side by side; a word may lie across any boundary.
+  const std::vector<std::string>& list = SnoopWordList();
+  const WordMatcher matcher(list);
+  const std::string filler(40000, 'x');
+  EXPECT_FALSE(matcher.FirstWord(filler));
+  for (std::size_t boundary : {10000u, 20000u, 30000u, 40000u}) {
+    for (std::size_t word : {std::size_t{11}, std::size_t{12}, std::size_t{1}}) {  // sextracker, nude, over 18
+      for (std::size_t at = boundary - 12; at <= boundary && at + list[word].size() <= filler.size(); ++at) {
+        std::string text = filler;
+        text.replace(at, list[word].size(), list[word]);
+        ASSERT_EQ(matcher.FoundWords(text), std::vector<std::size_t>{word}) << list[word] << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(WordMatcher, ListTooLargeForAnAutomatonIsSearchedWordByWord) {
   // Words full of "?" make the automaton's states explode; the answers must not change.
   std::vector<std::string> list;

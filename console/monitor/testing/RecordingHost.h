@@ -12,7 +12,7 @@ namespace snoop::testing {
 
 class RecordingHost : public ScanHost {
  public:
-  void PumpMessages() override {
+  void PumpMessages(PumpPoint) override {
     ++pumps;
     if (onPump) onPump();
   }
