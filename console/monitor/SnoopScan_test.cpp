@@ -37,12 +37,13 @@ TEST(NameMask, SystemMaskRules) {
     const char* mask;
     bool matches;
   } cases[] = {
-      {"index.htm", "*.htm*", true},  {"INDEX.HTML", "*.htm*", true}, {"a.htm.bak", "*.htm*", true},
-      {"a.shtml", "*.htm*", false},   {"htm", "*.htm*", false},       {"x.gif", "*.gif", true},
-      {"x.GIF", "*.gif", true},       {"x.gifs", "*.gif", false},     {"x.gif.gif", "*.gif", true},
-      {"a.jpg", "?.jpg", true},       {"ab.jpg", "?.jpg", false},     {"", "*", true},
+      {"index.htm", "*.htm*", true}, {"INDEX.HTML", "*.htm*", true}, {"a.htm.bak", "*.htm*", true},
+      {"a.shtml", "*.htm*", false},  {"htm", "*.htm*", false},       {"x.gif", "*.gif", true},
+      {"x.GIF", "*.gif", true},      {"x.gifs", "*.gif", false},     {"x.gif.gif", "*.gif", true},
+      {"a.jpg", "?.jpg", true},      {"ab.jpg", "?.jpg", false},     {"", "*", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(NameMatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+  for (const auto& c : cases)
+    EXPECT_EQ(NameMatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
 }
 
 TEST_F(SnoopScanTest, PagesWithAWordAreListedWithTitleDateAndPath) {
@@ -97,8 +98,8 @@ TEST_F(SnoopScanTest, HiddenFoldersSkippedSystemFoldersEntered) {
 
 TEST_F(SnoopScanTest, FolderLinksAreFollowedButNoFolderIsEnteredTwice) {
   disk.AddFile("C:\\a\\page.htm", kHit);
-  disk.AddLink("C:\\a\\loop\\", "C:\\");      // back to the root
-  disk.AddLink("C:\\a\\self\\", "C:\\a\\");   // to itself
+  disk.AddLink("C:\\a\\loop\\", "C:\\");        // back to the root
+  disk.AddLink("C:\\a\\self\\", "C:\\a\\");     // to itself
   disk.AddLink("C:\\b\\to-d\\", "D:\\data\\");  // across disks, before D: is reached
   disk.AddFile("D:\\data\\other.htm", kHit);
 

@@ -17,7 +17,7 @@ int DayOfWeek(int year, int month, int day) {
   const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
   const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   const long long days = static_cast<long long>(era) * 146097 + dayOfEra - 719468;  // 0 = 1970-01-01
-  return static_cast<int>(((days + 4) % 7 + 7) % 7);  // that day was a Thursday
+  return static_cast<int>(((days + 4) % 7 + 7) % 7);                                // that day was a Thursday
 }
 
 // "hh:mm am/pm": twelve-hour clock, midnight and noon both show 12.
@@ -66,34 +66,43 @@ std::vector<std::string> ResultsLines(std::size_t rows) {
              "files.",
              " "};
   } else if (rows <= 10) {
-    lines = {returned, " ",
+    lines = {returned,
+             " ",
              "This is an average number of files to find on a scan. Anyone that uses the Internet with any "
              "frequency will usually encounter sites that contain some of the words this program scans for.",
-             " ", kPleaseView, " "};
+             " ",
+             kPleaseView,
+             " "};
   } else if (rows <= 99) {
     // 99 files get the same advice as 98: the "high number" band starts at 100.
-    lines = {returned, " ",
+    lines = {returned,
+             " ",
              "This is not an average number of files to find on a scan. You can be relatively certain that "
              "someone is intentionally accessing objectionable material on this computer. You may want to "
              "consider installing a filtering program.",
-             " ", kPleaseView, " "};
-  } else {
-    lines = {returned, " ",
-             "This is a high number of files to find on a scan. You can be absolutely certain that someone is "
-             "intentionally accessing objectionable material on this computer. You may want to consider "
-             "installing a filtering program.",
+             " ",
+             kPleaseView,
              " "};
+  } else {
+    lines = {
+        returned, " ",
+        "This is a high number of files to find on a scan. You can be absolutely certain that someone is "
+        "intentionally accessing objectionable material on this computer. You may want to consider "
+        "installing a filtering program.",
+        " "};
   }
   lines.push_back(
       "It is important to remember that this program scans for a relatively small list of 50 words or less. "
       "It is intended to merely be an advisory guide to give you some idea as to what may have been recently "
       "accessed. Our Hearthguard product scans for thousands of words, phrases and web sites and stops them "
-      "from being viewed. Additionally, the results of this scan can easily be manipulated by a knowledgeable "
+      "from being viewed. Additionally, the results of this scan can easily be manipulated by a "
+      "knowledgeable "
       "user. It would not be wise to rely solely on this program to protect your family from objectionable "
       "material.");
   lines.push_back(" ");
   lines.push_back(
-      "If you have any concerns at all about what your family has access to, you should consider installing a "
+      "If you have any concerns at all about what your family has access to, you should consider installing "
+      "a "
       "filtering product such as Hearthguard.");
   return lines;
 }

@@ -37,19 +37,25 @@ TEST(SnoopTexts, StatusAndWordsFound) {
 }
 
 TEST(SnoopTexts, ResultsBands) {
-  const std::string none = "Actually this is not normal. Someone may be routinely deleting your temporary Internet files.";
+  const std::string none =
+      "Actually this is not normal. Someone may be routinely deleting your temporary Internet files.";
   const std::string average =
-      "This is an average number of files to find on a scan. Anyone that uses the Internet with any frequency "
+      "This is an average number of files to find on a scan. Anyone that uses the Internet with any "
+      "frequency "
       "will usually encounter sites that contain some of the words this program scans for.";
   const std::string notAverage =
-      "This is not an average number of files to find on a scan. You can be relatively certain that someone is "
-      "intentionally accessing objectionable material on this computer. You may want to consider installing a "
+      "This is not an average number of files to find on a scan. You can be relatively certain that someone "
+      "is "
+      "intentionally accessing objectionable material on this computer. You may want to consider installing "
+      "a "
       "filtering program.";
   const std::string high =
       "This is a high number of files to find on a scan. You can be absolutely certain that someone is "
-      "intentionally accessing objectionable material on this computer. You may want to consider installing a "
+      "intentionally accessing objectionable material on this computer. You may want to consider installing "
+      "a "
       "filtering program.";
-  const std::string view = "You are encouraged to view these files to see if there is any objectionable material.";
+  const std::string view =
+      "You are encouraged to view these files to see if there is any objectionable material.";
   const struct {
     std::size_t rows;
     std::vector<std::string> head;
@@ -66,15 +72,19 @@ TEST(SnoopTexts, ResultsBands) {
   for (const auto& c : cases) {
     std::vector<std::string> expected = c.head;
     expected.push_back(
-        "It is important to remember that this program scans for a relatively small list of 50 words or less. It "
+        "It is important to remember that this program scans for a relatively small list of 50 words or "
+        "less. It "
         "is intended to merely be an advisory guide to give you some idea as to what may have been recently "
-        "accessed. Our Hearthguard product scans for thousands of words, phrases and web sites and stops them from "
-        "being viewed. Additionally, the results of this scan can easily be manipulated by a knowledgeable user. "
+        "accessed. Our Hearthguard product scans for thousands of words, phrases and web sites and stops "
+        "them from "
+        "being viewed. Additionally, the results of this scan can easily be manipulated by a knowledgeable "
+        "user. "
         "It would not be wise to rely solely on this program to protect your family from objectionable "
         "material.");
     expected.push_back(" ");
     expected.push_back(
-        "If you have any concerns at all about what your family has access to, you should consider installing a "
+        "If you have any concerns at all about what your family has access to, you should consider "
+        "installing a "
         "filtering product such as Hearthguard.");
     EXPECT_EQ(ResultsLines(c.rows), expected) << c.rows;
   }

@@ -4,11 +4,11 @@ namespace snoop {
 
 const std::vector<std::string>& SnoopWordList() {
   static const std::vector<std::string> words = {
-      " sex ",      "over 18",    "least 18", "over 21",     "adults only", " xxx ",      "bomb ",
-      "drugs",      "explosive",  "grenade",  "sexhound",    "sextracker",  "nude",       "nudity",
-      "pussy",      "naked",      "trenchcoat", "trench coat", "mafia",     "hitler",     "nigger",
-      "white power", " guns ",    "shotgun",  "erotic",      "fuck",        "cunt",       "cumming",
-      "masterbate", "suck ",      "nazi",     "panty",       "lingerie",    "upskirt"};
+      " sex ",       "over 18",   "least 18",   "over 21",     "adults only", " xxx ",  "bomb ",
+      "drugs",       "explosive", "grenade",    "sexhound",    "sextracker",  "nude",   "nudity",
+      "pussy",       "naked",     "trenchcoat", "trench coat", "mafia",       "hitler", "nigger",
+      "white power", " guns ",    "shotgun",    "erotic",      "fuck",        "cunt",   "cumming",
+      "masterbate",  "suck ",     "nazi",       "panty",       "lingerie",    "upskirt"};
   return words;
 }
 

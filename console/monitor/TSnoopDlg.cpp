@@ -52,11 +52,12 @@ TSnoopDlg::TSnoopDlg(ConsoleWindows& windows)
 TSnoopDlg::~TSnoopDlg() = default;
 
 void TSnoopDlg::BuildControls() {
-  Label1.Create(*this,
-                "Hearthguard can scan your hard disks for evidence of recent Internet activity where objectionable "
-                "material was accessed. This can help determine if your current settings are adequate for your "
-                "needs.",
-                8, 8, 568, 32, true);
+  Label1.Create(
+      *this,
+      "Hearthguard can scan your hard disks for evidence of recent Internet activity where objectionable "
+      "material was accessed. This can help determine if your current settings are adequate for your "
+      "needs.",
+      8, 8, 568, 32, true);
   SearchLabel.Create(*this, "Search for", 8, 50, 60, 16);
   ComboBox1.Create(*this, 72, 46, 150, 120);
   BitBtn1.Create(*this, "Scan", 250, 44, 75, 25, 0, true);
@@ -67,8 +68,8 @@ void TSnoopDlg::BuildControls() {
   BitBtn4.OnClick = [this] { BitBtn4Click(); };
   BitBtn3.Create(*this, "E&xit", 493, 44, 75, 25);
   BitBtn3.OnClick = [this] { BitBtn3Click(); };
-  Label2.Create(*this, "Double-click on any item below to view, or right-click for more options. ", 8, 78, 568,
-                16);
+  Label2.Create(*this, "Double-click on any item below to view, or right-click for more options. ", 8, 78,
+                568, 16);
   ListView1.Create(*this, WC_LISTVIEWA, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP,
                    WS_EX_CLIENTEDGE, 8, kListTop, 568, 200);
   ListView1.OnCreated = [this](HWND list) { AddColumns(list); };
@@ -223,7 +224,8 @@ bool TSnoopDlg::AddRow(const snoop::SnoopRow& row) {
   item.iItem = static_cast<int>(rows_.size());
   item.pszText = const_cast<char*>(row.caption.c_str());
   item.lParam = static_cast<LPARAM>(rows_.size());
-  const int index = static_cast<int>(SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+  const int index =
+      static_cast<int>(SendMessageA(List(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
   if (index < 0) return false;
   LVITEMA date = {};
   date.iSubItem = 1;
@@ -235,7 +237,8 @@ bool TSnoopDlg::AddRow(const snoop::SnoopRow& row) {
 }
 
 int TSnoopDlg::SelectedRow() {
-  const int item = static_cast<int>(SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  const int item =
+      static_cast<int>(SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (item < 0) return -1;
   LVITEMA found = {};
   found.mask = LVIF_PARAM;
@@ -315,7 +318,8 @@ void TSnoopDlg::ShowPopup(int x, int y) {
 void TSnoopDlg::ListView1ColumnClick(int column) {
   sortAscending_ = !sortAscending_;
   SortOrder order = {&rows_, column == 1, sortAscending_};
-  SendMessageA(List(), LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order), reinterpret_cast<LPARAM>(&CompareRows));
+  SendMessageA(List(), LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order),
+               reinterpret_cast<LPARAM>(&CompareRows));
 }
 
 LRESULT TSnoopDlg::ListNotify(NMHDR& header) {

@@ -78,7 +78,8 @@ TEST_F(SnoopWindow, ScanOfPagesListsThemAndGradesTheCount) {
   EXPECT_EQ(dlg->StatusText(), "Found 2 suspect files.");
   EXPECT_EQ(modalForms, Strings{"TResultsDlg"});
   EXPECT_EQ(windows->results->Caption(), "Scan Results");
-  EXPECT_EQ(resultsText.rfind("Your scan returned 2 suspect files.\r\n \r\nThis is an average number", 0), 0u);
+  EXPECT_EQ(resultsText.rfind("Your scan returned 2 suspect files.\r\n \r\nThis is an average number", 0),
+            0u);
   // The list shows the title and the date.
   char date[64] = {};
   LVITEMA item = {};
@@ -88,7 +89,8 @@ TEST_F(SnoopWindow, ScanOfPagesListsThemAndGradesTheCount) {
   SendMessageA(dlg->ListView1.Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
   EXPECT_STREQ(date, "Fri - Jan 2, 2026 01:15 pm");
   // Idle again: Scan, Exit, Help and the box usable, Stop not.
-  EXPECT_TRUE(dlg->BitBtn1.Enabled() && dlg->BitBtn3.Enabled() && dlg->BitBtn4.Enabled() && dlg->ComboBox1.Enabled());
+  EXPECT_TRUE(dlg->BitBtn1.Enabled() && dlg->BitBtn3.Enabled() && dlg->BitBtn4.Enabled() &&
+              dlg->ComboBox1.Enabled());
   EXPECT_FALSE(dlg->BitBtn2.Enabled());
 
   // Showing again resets the kind but keeps the rows; the place is kept under "FS".
@@ -123,7 +125,8 @@ TEST_F(SnoopWindow, PicturesNeedNoResultsAndHaveNoSource) {
 }
 
 TEST_F(SnoopWindow, PropertiesOfAPage) {
-  disk->AddFile("C:\\cache\\a.htm", "<title>   </title> some sex here, drugs and a shotgun", {2026, 1, 2, 11, 40});
+  disk->AddFile("C:\\cache\\a.htm", "<title>   </title> some sex here, drugs and a shotgun",
+                {2026, 1, 2, 11, 40});
   dlg->Show();
   Scan();
   EXPECT_EQ(Captions(), Strings{"No title"});

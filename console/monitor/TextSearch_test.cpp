@@ -43,7 +43,7 @@ TEST(TextSearch, CaseRuleWildcardAndPositions) {
       {"a", "A", 1},
       {"Z", "z", 1},
       {"z", "Z", 1},
-      {"1", "\x11", 0},  // digits are outside the rule: "1" ^ 0x20 is a control character
+      {"1", "\x11", 0},     // digits are outside the rule: "1" ^ 0x20 is a control character
       {"\xc4", "\xe4", 0},  // so are letters beyond ASCII
   };
   for (const auto& c : cases)

@@ -54,7 +54,8 @@ std::vector<std::string> SortedPaths(const snoop::testing::RecordingHost& host) 
 class ScratchScan : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (const char* folder : {"S:\\Temp\\", "S:\\pictures\\", "S:\\pages\\", "S:\\gone\\", "S:\\gone\\inner\\"})
+    for (const char* folder :
+         {"S:\\Temp\\", "S:\\pictures\\", "S:\\pages\\", "S:\\gone\\", "S:\\gone\\inner\\"})
       MakeFolder(folder);
     MakeFolder("S:\\hidden\\", FILE_ATTRIBUTE_HIDDEN);
     MakeFolder("S:\\system\\", FILE_ATTRIBUTE_SYSTEM);
@@ -78,7 +79,8 @@ class ScratchScan : public ::testing::Test {
       deep += L"\\" + std::wstring(100, L'x');
       CreateDirectoryW(deep.c_str(), nullptr);
     }
-    HANDLE file = CreateFileW((deep + L"\\d.htm").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file =
+        CreateFileW((deep + L"\\d.htm").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, kHit, sizeof kHit - 1, &written, nullptr);
@@ -130,8 +132,10 @@ TEST_F(ScratchScan, PagesFoundAndFoldersChosenAsTheyShouldBe) {
   CloseHandle(locked);
 
   EXPECT_EQ(end, snoop::ScanEnd::Finished);
-  EXPECT_EQ(SortedPaths(host), (Strings{"S:\\loops\\a\\b\\l.htm", "S:\\pages\\hit.htm", "S:\\system\\s.htm"}));
-  const auto hit = std::find_if(host.rows.begin(), host.rows.end(), [](auto& r) { return r.path == "S:\\pages\\hit.htm"; });
+  EXPECT_EQ(SortedPaths(host),
+            (Strings{"S:\\loops\\a\\b\\l.htm", "S:\\pages\\hit.htm", "S:\\system\\s.htm"}));
+  const auto hit = std::find_if(host.rows.begin(), host.rows.end(),
+                                [](auto& r) { return r.path == "S:\\pages\\hit.htm"; });
   ASSERT_NE(hit, host.rows.end());
   EXPECT_EQ(hit->caption, "Hit");
   EXPECT_EQ(hit->date, "Fri - Jan 2, 2026 01:15 pm");
@@ -139,7 +143,8 @@ TEST_F(ScratchScan, PagesFoundAndFoldersChosenAsTheyShouldBe) {
   // The looping links are there as folders and were followed, but no folder was searched twice.
   std::vector<snoop::FolderEntry> entries;
   ASSERT_TRUE(disk.ListFolder("S:\\loops\\a\\", entries));
-  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](auto& e) { return e.name == "root" && e.folder; }));
+  EXPECT_TRUE(
+      std::any_of(entries.begin(), entries.end(), [](auto& e) { return e.name == "root" && e.folder; }));
   Strings statuses = host.statuses;
   std::sort(statuses.begin(), statuses.end());
   EXPECT_EQ(std::adjacent_find(statuses.begin(), statuses.end()), statuses.end());
@@ -165,7 +170,8 @@ TEST_F(ScratchScan, StopIsHonouredAtTheNextFolder) {
   EXPECT_EQ(snoop::SnoopScan(disk, host, snoop::SearchKind::WebPages, words).Run(), snoop::ScanEnd::Stopped);
   EXPECT_EQ(host.statuses.size(), foldersAtStop);  // no folder searched after Stop
   for (const auto& row : host.rows)
-    EXPECT_EQ(row.path.substr(0, row.path.rfind('\\')), host.rows[0].path.substr(0, host.rows[0].path.rfind('\\')));
+    EXPECT_EQ(row.path.substr(0, row.path.rfind('\\')),
+              host.rows[0].path.substr(0, host.rows[0].path.rfind('\\')));
 }
 
 }  // namespace

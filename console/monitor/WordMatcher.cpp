@@ -104,7 +104,8 @@ void WordMatcher::Build() {
   std::vector<std::uint32_t> next;
   for (std::size_t s = 0; s < keys.size(); ++s) {
     for (unsigned char byte : representative) {
-      const auto [it, added] = ids.emplace(Step(layout, *keys[s], byte), static_cast<std::uint32_t>(keys.size()));
+      const auto [it, added] =
+          ids.emplace(Step(layout, *keys[s], byte), static_cast<std::uint32_t>(keys.size()));
       if (added) keys.push_back(&it->first);
       next.push_back(it->second);
     }
@@ -133,7 +134,8 @@ void WordMatcher::Build() {
 }
 
 bool WordMatcher::Accept(std::uint32_t state, bool firstOnly, std::vector<bool>& found) const {
-  for (std::uint32_t word : accepting_[(state - firstAcceptingOffset_) / classCount_].words) found[word] = true;
+  for (std::uint32_t word : accepting_[(state - firstAcceptingOffset_) / classCount_].words)
+    found[word] = true;
   return firstOnly && found[0];
 }
 

@@ -38,8 +38,8 @@ class WordMatcher {
   // Runs the automaton and marks each word found; with firstOnly it stops once word 0 is found.
   void Run(std::string_view text, bool firstOnly, std::vector<bool>& found) const;
   // One lane of the run from `state` on; returns the state reached, or kDone to stop.
-  std::uint32_t RunLane(const unsigned char* from, const unsigned char* to, std::uint32_t state, bool firstOnly,
-                        std::vector<bool>& found) const;
+  std::uint32_t RunLane(const unsigned char* from, const unsigned char* to, std::uint32_t state,
+                        bool firstOnly, std::vector<bool>& found) const;
   // Marks the words that end in this accepting state; true when the run may stop.
   bool Accept(std::uint32_t state, bool firstOnly, std::vector<bool>& found) const;
   static constexpr std::uint32_t kDone = 0xFFFFFFFFu;

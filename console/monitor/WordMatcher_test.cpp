@@ -71,7 +71,8 @@ TEST(WordMatcher, LongTextsFindWordsAcrossEveryPartOfTheText) {
   const std::string filler(40000, 'x');
   EXPECT_FALSE(matcher.FirstWord(filler));
   for (std::size_t boundary : {10000u, 20000u, 30000u, 40000u}) {
-    for (std::size_t word : {std::size_t{11}, std::size_t{12}, std::size_t{1}}) {  // sextracker, nude, over 18
+    for (std::size_t word :
+         {std::size_t{11}, std::size_t{12}, std::size_t{1}}) {  // sextracker, nude, over 18
       for (std::size_t at = boundary - 12; at <= boundary && at + list[word].size() <= filler.size(); ++at) {
         std::string text = filler;
         text.replace(at, list[word].size(), list[word]);

@@ -2,6 +2,7 @@
 // (drive S:, mapped by the test's fixture; Z:, the Unix root, is a network drive meanwhile),
 // the results, the Properties of a listed page, and screenshots of each window.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>

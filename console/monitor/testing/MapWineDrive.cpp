@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
   HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD returned = 0;
-  const bool done = manager != INVALID_HANDLE_VALUE &&
-                    DeviceIoControl(manager, kDefineUnixDrive, request.data(), drive.size, nullptr, 0, &returned, nullptr);
+  const bool done =
+      manager != INVALID_HANDLE_VALUE &&
+      DeviceIoControl(manager, kDefineUnixDrive, request.data(), drive.size, nullptr, 0, &returned, nullptr);
   if (manager != INVALID_HANDLE_VALUE) CloseHandle(manager);
   const char root[] = {argv[1][0], ':', '\\', 0};
   if (!done || GetDriveTypeA(root) != drive.type) {
