@@ -34,14 +34,14 @@ ratios=()
 for round in $(seq "$ROUNDS"); do
   start=$(date +%s.%N)
   hits=$(grep_run)
-  grep_s=$(echo "$(date +%s.%N) - $start" | bc)
+  grep_s=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
   out=$(wine "$bench" 'Q:\' | tr -d '\r')
   scan_s=$(echo "$out" | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
   floor_s=$(wine "$bench" 'Q:\' --floor | tr -d '\r' | sed -n 's/.*seconds=\([0-9.]*\).*/\1/p')
-  ratio=$(echo "scale=3; $scan_s / $grep_s" | bc)
+  ratio=$(awk -v a="$scan_s" -v b="$grep_s" 'BEGIN { printf "%.3f", a / b }')
   ratios+=("$ratio")
   printf 'round %d: grep %.3f s (%d files)  scan under Wine %.3f s (%s)  ratio %.2f  reading floor %.2f\n' \
-    "$round" "$grep_s" "$hits" "$scan_s" "$(echo "$out" | cut -d' ' -f1)" "$ratio" "$(echo "scale=3; $floor_s / $grep_s" | bc)"
+    "$round" "$grep_s" "$hits" "$scan_s" "$(echo "$out" | cut -d' ' -f1)" "$ratio" "$(awk -v a="$floor_s" -v b="$grep_s" 'BEGIN { print a / b }')"
 done
 median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
 echo "median ratio scan/grep: $median"

@@ -185,8 +185,8 @@ void TSnoopDlg::BitBtn1Click() {
   popupAttached_ = !rows_.empty();
   MessageBeep(0);
   SetScanning(false);
-  // A window closed during the scan asks for no advice afterwards.
-  if (rowsKind_ == snoop::SearchKind::WebPages && Visible()) ShowResults();
+  // A window closed during the scan, or a program ending, asks for no advice afterwards.
+  if (rowsKind_ == snoop::SearchKind::WebPages && Visible() && !quitting_) ShowResults();
 }
 
 void TSnoopDlg::ShowResults() {
@@ -207,7 +207,7 @@ void TSnoopDlg::PumpMessages(snoop::PumpPoint point) {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (ui::Application::ProcessMessage(msg)) continue;
-    stop_ = true;  // the program is ending
+    stop_ = quitting_ = true;  // the program is ending
     return;
   }
 }

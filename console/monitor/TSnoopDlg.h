@@ -81,6 +81,7 @@ class TSnoopDlg : public ui::Form, private snoop::ScanHost {
   snoop::SearchKind rowsKind_ = snoop::SearchKind::WebPages;
   std::string status_;
   bool stop_ = false;
+  bool quitting_ = false;
   bool scanning_ = false;
   bool popupAttached_ = false;
   bool sortAscending_ = false;
