@@ -13,6 +13,7 @@
 #include "console/monitor/TPropDlg.h"
 #include "console/monitor/TResultsDlg.h"
 #include "console/monitor/TSnoopDlg.h"
+#include "console/monitor/TViolations.h"
 
 namespace console {
 

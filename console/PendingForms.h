@@ -17,9 +17,6 @@ struct TSendMail : PendingForm {
 struct TOptions : PendingForm {
   TOptions() : PendingForm("TOptions", "Options", 400, 320) {}
 };
-struct TViolations : PendingForm {
-  TViolations() : PendingForm("TViolations", "Violations", 480, 360) {}
-};
 struct TAdvancedOptions : PendingForm {
   TAdvancedOptions() : PendingForm("TAdvancedOptions", "Advanced Options", 320, 200) {}
 };

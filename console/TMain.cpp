@@ -6,10 +6,12 @@
 
 #include "console/ConsoleWindows.h"
 #include "console/EngineContract.h"
+#include "console/MainUninstallHost.h"
 #include "console/RunState.h"
 #include "console/SettingsStore.h"
 #include "console/ShellOpen.h"
 #include "console/SystemProbes.h"
+#include "console/Uninstall.h"
 #include "console/WindowPlace.h"
 #include "console/ui/Application.h"
 #include "console/ui/MessageBoxes.h"
@@ -96,6 +98,7 @@ void TMain::BuildButtons() {
     row.button.OnMouseMove = [this, hint] { ShowHint(hint); };
   }
   ActiveBtn.OnClick = [this] { ActiveBtnClick(); };
+  ViolationsBtn.OnClick = [this] { ViolationsBtnClick(); };
   NewsBtn.OnClick = [this] { NewsBtnClick(); };
   HelpBtn.OnClick = [this] { HelpBtnClick(); };
   ExitBtn.OnClick = [this] { ExitBtnClick(); };
@@ -143,10 +146,10 @@ void TMain::BuildMenu() {
   MainMenu1.AddPopup("&File");
   UpdateItem = MainMenu1.AddItem("Update Filter File", inert);
   CustomItem = MainMenu1.AddItem("Custom Sites", inert);
-  UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", inert);
+  UninstallItem = MainMenu1.AddItem("Uninstall HearthGuard", [this] { UninstallItemClick(); });
   ExitItem = MainMenu1.AddItem("Exit", [this] { ExitItemClick(); });
   MainMenu1.AddPopup("&Violations");
-  ViolationsItem = MainMenu1.AddItem("View Current Violations", inert);
+  ViolationsItem = MainMenu1.AddItem("View Current Violations", [this] { ViolationsBtnClick(); });
   MainMenu1.AddPopup("&Options");
   EMailItem = MainMenu1.AddItem("E-Mail", inert);
   ConnectionItem = MainMenu1.AddItem("Connection", inert);
@@ -344,6 +347,18 @@ void TMain::DisableUser() {
   MainMenu1.SetPopupEnabled(kToolsMenu, false);
 }
 
+void TMain::ViolationsBtnClick() {
+  if (MaintenanceMode()) return;
+  const std::string path = probes::HasWinsock2() ? ReadRegValue(HKLM, kNet98Key, "LA05", "")
+                                                 : ReadRegValue(HKLM, kNetKey, "AltFile", "");
+  if (!probes::FileIsPresent(path)) {
+    ui::ShowInfo("No current violations recorded.");
+    return;
+  }
+  windows_.violations->SetOwner(this);
+  windows_.violations->ShowFile(path);
+}
+
 void TMain::NewsBtnClick() {
   const std::string file = probes::WindowsDir() + "\\" + NewsFile;
   if (!probes::FileIsPresent(file)) {
@@ -355,10 +370,7 @@ void TMain::NewsBtnClick() {
     ui::ShowError("Non-fatal error loading news file. There may have been an error during download.");
 }
 
-void TMain::HelpBtnClick() {
-  WinHelpA(Handle(), ui::Application::HelpFile().c_str(), HELP_COMMAND,
-           reinterpret_cast<ULONG_PTR>("JI(`',`Main_Panel')"));
-}
+void TMain::HelpBtnClick() { ui::Application::ShowHelpTopic(Handle(), "Main_Panel"); }
 
 void TMain::HelpTopicsClick() { WinHelpA(Handle(), ui::Application::HelpFile().c_str(), HELP_FINDER, 0); }
 
@@ -380,8 +392,15 @@ void TMain::SystemSnooper1Click() { windows_.snoop->Show(); }
 
 void TMain::ExitItemClick() { Close(); }
 
+void TMain::UninstallItemClick() {
+  MainUninstallHost host(*this);
+  uninstall::RunUninstall(host, FilterDir());
+}
+
 void TMain::FormClose() {
-  if (!Uninstalled) SaveWindowPlace(*this, "FM");
+  // After an uninstall the console's keys are gone and must stay gone.
+  if (Uninstalled) return;
+  SaveWindowPlace(*this, "FM");
   WriteRegValue(HKEY_CURRENT_USER, settings::kUserKey, "Last Use", settings::NowDisplayText());
   if (probes::HasWinsock2()) WriteNet98("RL", 1);
 }

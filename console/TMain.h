@@ -52,6 +52,7 @@ class TMain : public ui::Form {
   void VisitedBoxClick();
   void ShowHint(const std::string& text);
   void Timer1Timer();
+  void ViolationsBtnClick();
   void NewsBtnClick();
   void HelpBtnClick();
   void HelpTopicsClick();
@@ -59,6 +60,7 @@ class TMain : public ui::Form {
   void AboutClick();
   void SystemSnooper1Click();
   void ExitItemClick();
+  void UninstallItemClick();
 
   void DisableControls();
   void EnableControls();

@@ -87,6 +87,19 @@ TEST_P(MainWindowSwitches, ShowTheEngineSetInForce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowSwitches, ::testing::ValuesIn(kSwitchCases));
 
+TEST_F(MainWindow, StartUpMakesEveryFormButOnlyTheMainWindowsWindow) {
+  Create();
+  const std::vector<ui::Form*> forms = windows->All();
+  ASSERT_EQ(forms.size(), 15u);
+  EXPECT_EQ(forms.front(), main);
+  EXPECT_TRUE(main->HandleAllocated());
+  for (std::size_t i = 1; i < forms.size(); ++i)
+    EXPECT_FALSE(forms[i]->HandleAllocated()) << forms[i]->ClassName();
+  // A form's window comes with its first showing.
+  main->AboutClick();
+  EXPECT_TRUE(windows->about->HandleAllocated());
+}
+
 TEST_F(MainWindow, BoxesStoreMouseAndKeyboardChangesInTheSetInForce) {
   SetWinsock2(true);
   TMain& m = Open();  // all three boxes on by default

@@ -33,9 +33,17 @@ if [ -f debian/patches/series ]; then
     patch -p1 -s < "debian/patches/$p"
   done < debian/patches/series
 fi
-./configure --host=i686-w64-mingw32 --enable-static --disable-shared \
+# Quiet while it works; on failure the whole output of the build so far, to see why.
+LOG="$WORK/build.log"
+quietly() {
+  "$@" >>"$LOG" 2>&1 && return 0
+  echo "build-libmpg123: '$*' failed; the build's output follows" >&2
+  cat "$LOG" >&2
+  exit 1
+}
+quietly ./configure --host=i686-w64-mingw32 --enable-static --disable-shared \
   --with-cpu=x86 \
-  --prefix="$DEST" >/dev/null
-make -j2 >/dev/null
-make install >/dev/null
+  --prefix="$DEST"
+quietly make -j2
+quietly make install
 echo "$VERSION" > "$STAMP"

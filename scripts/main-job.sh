@@ -1,6 +1,7 @@
 #!/bin/bash
 # The main job: sets up, builds, and runs both programs end to end on embedded defaults,
-# then prints where the results and the screenshots are.
+# then prints where the results and the screenshots are. tunepress records a sample play list
+# to the test bed's emulated recorder and bchunk reads the disc image back.
 #   --open   afterwards, opens both programs on $DISPLAY for a person to use
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,6 +22,23 @@ trap wine_stop_all EXIT
 wine_ready desktop
 E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" wine build/windows/tests/e2e/main_job.exe | tr -d '\r'
 
+# tunepress's disc read back by an independent tool: every track bchunk finds must be the PCM
+# of its MP3 as tunepress decodes it, cut or padded to whole seconds.
+DISC="$OUT/tunepress-disc"
+TRACKS="$(mktemp -d)"
+bchunk -w "$DISC/disc.bin" "$DISC/disc.cue" "$TRACKS/track" >/dev/null
+expected=$(ls "$DISC"/expected-*.pcm | wc -l)
+found=$(ls "$TRACKS"/track*.wav | wc -l)
+[ "$found" = "$expected" ] || { echo "tunepress: bchunk found $found tracks, $expected were recorded"; exit 1; }
+for wav in "$TRACKS"/track*.wav; do
+  n=${wav##*/track}
+  n=${n%.wav}
+  tail -c +45 "$wav" | cmp -s - "$DISC/expected-$n.pcm" ||
+    { echo "tunepress: track $n of the image differs from its decoded MP3"; exit 1; }
+done
+rm -rf "$TRACKS"
+echo "tunepress: bchunk read $found tracks back from $DISC/disc.bin, each identical to its decoded MP3"
+
 echo
 echo "Results and screenshots: $OUT"
 ls -1 "$OUT"
@@ -30,6 +48,7 @@ if [ "$OPEN" = 1 ] && [ -n "$PERSON_DISPLAY" ]; then
   trap - EXIT
   export WINEPREFIX="$WINE_ROOT/desktop" DISPLAY="$PERSON_DISPLAY"
   wine build/windows/console/hgpanel.exe &
-  wine build/windows/recorder/app/tunepress.exe
+  # From the recorded disc's folder: its recorder list, the emulated recorder and the samples.
+  (cd "$OUT/tunepress-disc" && wine tunepress.exe)
   wait
 fi

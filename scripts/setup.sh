@@ -13,9 +13,15 @@ PACKAGES=(
   ghostscript poppler-utils dpkg-dev patch xz-utils bzip2 curl
 )
 
+# Source lines, in the deb822 form of Debian 12 or in a classic sources.list.
+has_deb_src() {
+  grep -qs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources ||
+    grep -qs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list
+}
+
 need_apt() {
   dpkg --print-foreign-architectures | grep -qx i386 || return 0
-  grep -qs 'deb-src' /etc/apt/sources.list.d/debian.sources || return 0
+  has_deb_src || return 0
   local missing
   missing=$(dpkg-query -W -f='${Package}:${Architecture} ${db:Status-Status}\n' 2>/dev/null |
     awk '$2=="installed"{print $1}' | sed 's/:amd64$//;s/:all$//' | sort -u |

@@ -11,6 +11,7 @@
 #include "recorder/audio/TrackList.h"
 
 int main(int argc, char** argv) {
+  using audio::TrackList;
   auto list = std::make_unique<TrackList>();
   for (int i = 1; i < argc; ++i) {
     if (!list->AddTrack(argv[i])) {

@@ -51,6 +51,17 @@ void ConsoleFixture::SetUp() {
     boxes.push_back({text, caption, flags});
     return boxAnswer;
   });
+  fileAnswers.clear();
+  fileDialogs.clear();
+  printerAnswer = nullptr;
+  ui::SetFileDialogPath([this](const ui::FileDialogOptions& options) -> std::optional<std::string> {
+    fileDialogs.push_back(options);
+    if (fileAnswers.empty()) return std::nullopt;
+    const std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  });
+  ui::SetPrintDialogPath([this](HWND) { return printerAnswer ? printerAnswer() : HDC{nullptr}; });
   ui::Form::ModalHook() = [this](ui::Form& form) {
     modalForms.push_back(form.ClassName());
     if (onModal) onModal(form);
@@ -62,6 +73,8 @@ void ConsoleFixture::TearDown() {
   Pump();
   ui::Form::ModalHook() = nullptr;
   ui::SetMessageBoxPath(nullptr);
+  ui::SetFileDialogPath(nullptr);
+  ui::SetPrintDialogPath(nullptr);
   probes::OverrideSystemDir(std::nullopt);
   probes::OverrideVersion(std::nullopt);
   OverridePredef(HKEY_LOCAL_MACHINE, nullptr);
@@ -170,6 +183,14 @@ void ConsoleFixture::DenyWrites(HKEY root, const std::string& key) {
 
 void ConsoleFixture::AllowWrites(HKEY root, const std::string& key) {
   SetEveryoneAccess(root, key, KEY_ALL_ACCESS);
+}
+
+void ConsoleFixture::WithRealRegistry(const std::function<void()>& work) {
+  OverridePredef(HKEY_LOCAL_MACHINE, nullptr);
+  OverridePredef(HKEY_CURRENT_USER, nullptr);
+  work();
+  OverridePredef(HKEY_LOCAL_MACHINE, hklm_);
+  OverridePredef(HKEY_CURRENT_USER, hkcu_);
 }
 
 void ConsoleFixture::Pump() {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/ui/CommonDialogs.h"
 #include "console/ui/Form.h"
 
 namespace console::testing {
@@ -50,6 +53,9 @@ class ConsoleFixture : public ::testing::Test {
   void DenyWrites(HKEY root, const std::string& key);
   void AllowWrites(HKEY root, const std::string& key);
 
+  // Runs `work` with the real registry roots in place (printers, for one, are found there).
+  void WithRealRegistry(const std::function<void()>& work);
+
   // Pumps this thread's pending messages (a posted WM_QUIT is dropped).
   static void Pump();
 
@@ -58,6 +64,11 @@ class ConsoleFixture : public ::testing::Test {
   // Runs when a form starts modally; the form then ends with IDOK unless it set a result.
   std::function<void(ui::Form&)> onModal;
   std::vector<std::string> modalForms;
+  // File dialogs: each asks for the next answer (none left: cancelled) and is recorded.
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::vector<ui::FileDialogOptions> fileDialogs;
+  // The print dialog's answer: a printer's device context, or null (cancelled, the default).
+  std::function<HDC()> printerAnswer;
 
  private:
   std::string scratch_;

@@ -49,6 +49,11 @@ void Application::SetHelpFile(const std::string& name) {
   helpFile = exe.substr(0, exe.find_last_of('\\') + 1) + name;
 }
 
+void Application::ShowHelpTopic(HWND owner, const std::string& topic) {
+  const std::string jump = "JI(`',`" + topic + "')";
+  WinHelpA(owner, helpFile.c_str(), HELP_COMMAND, reinterpret_cast<ULONG_PTR>(jump.c_str()));
+}
+
 std::string Application::ExeName() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);

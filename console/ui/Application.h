@@ -18,6 +18,8 @@ class Application {
   static void SetTitle(const std::string& title);
   static std::string HelpFile();  // full path beside the program
   static void SetHelpFile(const std::string& name);
+  // Opens the help file at a topic, from a window of ours.
+  static void ShowHelpTopic(HWND owner, const std::string& topic);
   static std::string ExeName();
   // While busy, every form shows the hourglass.
   static bool Busy();

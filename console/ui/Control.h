@@ -53,9 +53,11 @@ class Control : public Component {
   // Sends the rest of the state (checks, items) to a window that has just been made.
   virtual void ApplyState() {}
   HWND ExistingHandle() const { return hwnd_; }
+  // Makes the window from the state; a control that needs its window class loaded first
+  // extends it.
+  void HandleCreated() override;
 
  private:
-  void HandleCreated() override;
   void Unsubclass();
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 

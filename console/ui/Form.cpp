@@ -173,12 +173,14 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void Form::HandleCommand(WPARAM wp, LPARAM lp) {
-  if (lp) {  // from a control
-    if (Control* control = Control::FromHandle(reinterpret_cast<HWND>(lp))) control->Command(HIWORD(wp));
+  // Menu items and tool bar buttons have handlers of their own; ids never repeat within a form.
+  const auto it = commands_.find(LOWORD(wp));
+  if (it != commands_.end()) {
+    if (it->second) it->second();
     return;
   }
-  const auto it = commands_.find(LOWORD(wp));
-  if (it != commands_.end() && it->second) it->second();
+  if (Control* control = lp ? Control::FromHandle(reinterpret_cast<HWND>(lp)) : nullptr)
+    control->Command(HIWORD(wp));
 }
 
 LRESULT Form::HandleNotify(NMHDR& header) {
@@ -249,6 +251,7 @@ int Form::ShowModal() {
     }
   }
   for (HWND wnd : disabled.list) EnableWindow(wnd, TRUE);
+  Guard([this] { FormClose(); });
   Hide();
   modal_ = false;
   return quit ? IDCANCEL : modalResult_;

@@ -80,7 +80,7 @@ class Form : public Container {
   // Event handlers of the form itself, public so that tests can run them.
   virtual void FormCreate() {}
   virtual void FormShow() {}
-  virtual void FormClose() {}
+  virtual void FormClose() {}   // also when a modal run ends, however it ended
   virtual void FormResize() {}  // the client area has a new size: lay out
   virtual void FormHelp() {}    // F1
 

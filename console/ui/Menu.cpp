@@ -41,6 +41,14 @@ int MainMenu::AddItem(const std::string& caption, std::function<void()> handler)
   return id;
 }
 
+int MainMenu::AddBarItem(const std::string& caption, std::function<void()> handler) {
+  const int id = owner_->NextId();
+  AppendMenuA(menu_, MF_STRING, static_cast<UINT_PTR>(id), caption.c_str());
+  owner_->OnCommandId(id, std::move(handler));
+  Redraw();
+  return id;
+}
+
 void MainMenu::AddSeparator() { AppendMenuA(current_, MF_SEPARATOR, 0, nullptr); }
 
 void MainMenu::SetItemEnabled(int id, bool enabled) {

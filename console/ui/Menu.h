@@ -24,6 +24,8 @@ class MainMenu {
   // Adds an item to the last drop-down; returns its command id.
   int AddItem(const std::string& caption, std::function<void()> handler);
   void AddSeparator();
+  // Adds a command straight on the menu bar, after the drop-downs; returns its id.
+  int AddBarItem(const std::string& caption, std::function<void()> handler);
   void SetItemEnabled(int id, bool enabled);
   bool ItemEnabled(int id) const;
   void SetPopupEnabled(int position, bool enabled);

@@ -1,33 +1,12 @@
-// tunepress entry point: the main dialog, modal for the whole run.
+// tunepress entry point.
 #include <windows.h>
 
-#include <mpg123.h>
+#include <memory>
 
-#include "recorder/app/resource.h"
+#include "recorder/app/CTunepressApp.h"
 
-namespace {
-
-INT_PTR CALLBACK MainDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-  switch (msg) {
-    case WM_INITDIALOG: {
-      int error = MPG123_OK;
-      mpg123_handle* decoder = mpg123_new(nullptr, &error);
-      char text[96];
-      wsprintfA(text, "Decoder: libmpg123 %s", decoder ? mpg123_current_decoder(decoder) : "not available");
-      mpg123_delete(decoder);
-      SetDlgItemTextA(dlg, IDC_DECODER_VERSION, text);
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) EndDialog(dlg, LOWORD(wp));
-      return TRUE;
-  }
-  return FALSE;
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_TUNEPRESS_DIALOG), nullptr, MainDlgProc, 0);
-  return 0;
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  // The track list and the drive are too big for the stack.
+  auto application = std::make_unique<app::CTunepressApp>();
+  return application->InitInstance(commandLine);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace audio {
+
 // A source of CD-format PCM: signed 16-bit little-endian samples, two channels interleaved,
 // 44 100 sample frames a second. Audio operations return 1 for success and 0 for refusal.
 class AudioSource {
@@ -12,3 +14,5 @@ class AudioSource {
   // Length in whole seconds; 0 when closed.
   virtual int GetLength() = 0;
 };
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 
 #include "recorder/audio/Mp3Header.h"
 
+namespace audio {
+
 namespace {
 
 // Since libmpg123 1.27 mpg123_init does nothing, but older ones need it once per process.
@@ -27,51 +29,51 @@ bool Configure(mpg123_handle* handle, Mp3Decoder::Gapless gapless) {
 
 Mp3Decoder::Mp3Decoder(Gapless gapless) {
   if (!LibraryReady()) return;
-  handle_ = mpg123_new(nullptr, nullptr);
-  if (handle_ && !Configure(handle_, gapless)) {
-    mpg123_delete(handle_);
-    handle_ = nullptr;
+  handle = mpg123_new(nullptr, nullptr);
+  if (handle && !Configure(handle, gapless)) {
+    mpg123_delete(handle);
+    handle = nullptr;
   }
 }
 
 Mp3Decoder::~Mp3Decoder() {
   Stop();
-  if (handle_) mpg123_delete(handle_);
+  if (handle) mpg123_delete(handle);
 }
 
 bool Mp3Decoder::Start() {
   Stop();
-  if (!handle_ || mpg123_open_feed(handle_) != MPG123_OK) return false;
-  started_ = true;
+  if (!handle || mpg123_open_feed(handle) != MPG123_OK) return false;
+  started = true;
   return true;
 }
 
 void Mp3Decoder::Stop() {
-  if (!started_) return;
-  mpg123_close(handle_);
-  started_ = false;
+  if (!started) return;
+  mpg123_close(handle);
+  started = false;
 }
 
 bool Mp3Decoder::Feed(const std::uint8_t* data, std::size_t size) {
-  return started_ && mpg123_feed(handle_, data, size) == MPG123_OK;
+  return started && mpg123_feed(handle, data, size) == MPG123_OK;
 }
 
 bool Mp3Decoder::FormatIsCdAudio() {
   long rate = 0;
   int channels = 0;
   int encoding = 0;
-  return mpg123_getformat(handle_, &rate, &channels, &encoding) == MPG123_OK && rate == mp3::kSampleRate &&
+  return mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate == mp3::kSampleRate &&
          channels == 2 && encoding == MPG123_ENC_SIGNED_16;
 }
 
 Mp3Decoder::Outcome Mp3Decoder::NextFrame(const std::uint8_t** pcm, std::size_t* bytes) {
   *pcm = nullptr;
   *bytes = 0;
-  if (!started_) return Outcome::Ended;
+  if (!started) return Outcome::Ended;
   for (;;) {
     unsigned char* audio = nullptr;
     std::size_t done = 0;
-    const int status = mpg123_decode_frame(handle_, nullptr, &audio, &done);
+    const int status = mpg123_decode_frame(handle, nullptr, &audio, &done);
     switch (status) {
       case MPG123_NEW_FORMAT:
         if (!FormatIsCdAudio()) return Outcome::Ended;
@@ -85,8 +87,12 @@ Mp3Decoder::Outcome Mp3Decoder::NextFrame(const std::uint8_t** pcm, std::size_t*
         return Outcome::Samples;
       case MPG123_DONE:
         return Outcome::Ended;
-      default:
+      case MPG123_NEED_MORE:
         return Outcome::NeedInput;
+      default:
+        return Outcome::Failed;
     }
   }
 }
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 
 struct mpg123_handle_struct;
 
+namespace audio {
+
 // Owns one libmpg123 decoder in feed mode: the caller hands it input blocks and takes decoded
 // frames out one at a time. Output is always 44 100 Hz, 16-bit, two channels; a single-channel
 // stream is spread to both channels.
@@ -17,7 +19,8 @@ class Mp3Decoder {
   enum class Outcome {
     Samples,    // a frame was decoded into pcm/bytes
     Ended,      // no further samples: the stream ended or turned into something not CD audio
-    NeedInput,  // more input is needed (or the decoder failed and may resync on more)
+    NeedInput,  // more input is needed
+    Failed,     // the stream is damaged beyond what the decoder resyncs over
   };
 
   explicit Mp3Decoder(Gapless gapless);
@@ -36,6 +39,8 @@ class Mp3Decoder {
  private:
   bool FormatIsCdAudio();
 
-  mpg123_handle_struct* handle_ = nullptr;
-  bool started_ = false;
+  mpg123_handle_struct* handle = nullptr;
+  bool started = false;
 };
+
+}  // namespace audio

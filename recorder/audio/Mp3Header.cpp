@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace audio {
+
 namespace mp3 {
 namespace {
 
@@ -68,8 +70,15 @@ std::int64_t LengthFromSize(std::uint64_t audioBytes, int bitRate) {
   return static_cast<std::int64_t>(audioBytes / static_cast<std::uint64_t>(bitRate / 8));
 }
 
+bool FrameCountFits(std::uint32_t frames, std::uint64_t audioBytes) {
+  constexpr std::uint64_t kSmallestFrameBytes = 144 * 32000 / kSampleRate;  // 104
+  return static_cast<std::uint64_t>(frames) * kSmallestFrameBytes <= audioBytes;
+}
+
 std::int64_t LengthFromFrames(std::uint32_t frames) {
   return static_cast<std::int64_t>(frames) * kSamplesPerFrame / kSampleRate;
 }
 
 }  // namespace mp3
+
+}  // namespace audio

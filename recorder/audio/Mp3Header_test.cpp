@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace audio;
+
 struct HeaderCase {
   const char* what;
   std::array<std::uint8_t, 4> bytes;
@@ -72,6 +74,14 @@ TEST(Mp3HeaderTest, LengthFromFramesTruncates) {
   EXPECT_EQ(mp3::LengthFromFrames(39), 1);  // 44 928 samples
   EXPECT_EQ(mp3::LengthFromFrames(231), 6);
   EXPECT_EQ(mp3::LengthFromFrames(0xFFFFFFFF), 112195064);
+}
+
+TEST(Mp3HeaderTest, FrameCountMustFitTheFileAtTheSmallestFrameSize) {
+  EXPECT_TRUE(mp3::FrameCountFits(231, 231 * 104));
+  EXPECT_FALSE(mp3::FrameCountFits(231, 231 * 104 - 1));
+  EXPECT_FALSE(mp3::FrameCountFits(100000, 1024));
+  EXPECT_FALSE(mp3::FrameCountFits(0xFFFFFFFF, 0xFFFFFFFF));
+  EXPECT_TRUE(mp3::FrameCountFits(0, 0));
 }
 
 // A first frame of 417 bytes with `tag` written at `at`, followed by flags and a frame count.

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "recorder/audio/AudioTestFiles.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
 
 namespace {
 
-using audiotest::Bytes;
-using audiotest::Fixture;
-using audiotest::ReadAll;
-using audiotest::ReadFile;
-using audiotest::SamePcm;
+using namespace audio;
+
+using audio::test::Bytes;
+using audio::test::Fixture;
+using audio::test::ReadAll;
+using audio::test::ReadFile;
+using audio::test::SamePcm;
 
 TEST(Mp3SourceTest, OpenAcceptsMpeg1LayerThreeAt44100AndMeasuresIt) {
   struct {
@@ -30,12 +32,12 @@ TEST(Mp3SourceTest, OpenAcceptsMpeg1LayerThreeAt44100AndMeasuresIt) {
   for (const auto& c : cases) {
     EXPECT_EQ(source.Open(Fixture(c.file).c_str()), c.seconds ? 1 : 0) << c.file;
     EXPECT_EQ(source.GetLength(), c.seconds) << c.file;
-    EXPECT_EQ(source.sampleRate(), c.seconds ? 44100 : 0) << c.file;
+    EXPECT_EQ(source.GetSampleRate(), c.seconds ? 44100 : 0) << c.file;
   }
 }
 
 TEST(Mp3SourceTest, LengthComesFromTheSizeInSixtyFourBitsLessTheTagTrailer) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   struct {
     std::uint64_t size;
     bool tag;
@@ -130,6 +132,54 @@ TEST(Mp3SourceTest, AudioEndsWhereTheStreamTurnsIntoAnotherRate) {
   ASSERT_EQ(source.Open(Fixture("rate-change.mp3").c_str()), 1);
   EXPECT_EQ(source.GetLength(), 4);
   EXPECT_TRUE(SamePcm(ReadAll(source, 4096), ReadFile(Fixture("cbr128-noinfo.gapless.raw"))));
+}
+
+// A Xing header whose frame count no file of this size can hold is not believed: 64 KiB at
+// 128 kbit/s is 4 seconds, not the 2612 seconds of 100 000 frames.
+TEST(Mp3SourceTest, FrameCountTheFileCannotHoldFallsBackToTheSizeRule) {
+  audio::test::ScratchDir scratch;
+  Bytes file(65536, 0);
+  const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0x64};
+  std::copy(header, header + 4, file.begin());
+  const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0x00, 0x01, 0x86, 0xA0};
+  std::copy(xing, xing + 12, file.begin() + 36);
+  Mp3Source source;
+  ASSERT_EQ(source.Open(scratch.Write("crafted.mp3", file).c_str()), 1);
+  EXPECT_EQ(source.GetLength(), 4);
+}
+
+// Three seconds of audio, then damage: a block of noise and, behind it, the audio once more (a),
+// or megabytes of zeros (b). The stream ends at the damage for good, and finding that out reads
+// no more than a bounded stretch of the file.
+TEST(Mp3SourceTest, DamageMidFileEndsTheStreamForGoodAndBoundsTheWork) {
+  audio::test::ScratchDir scratch;
+  const Bytes audio = ReadFile(Fixture("cbr128.mp3"));
+  Bytes noise(100000);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+  Bytes damagedThenAudio = audio;
+  damagedThenAudio.insert(damagedThenAudio.end(), noise.begin(), noise.end());
+  damagedThenAudio.insert(damagedThenAudio.end(), audio.begin(), audio.end());
+  Bytes thenZeros = audio;
+  thenZeros.resize(audio.size() + 32 * 1024 * 1024, 0);
+  const struct {
+    const char* name;
+    const Bytes& file;
+  } cases[] = {{"noise, then audio", damagedThenAudio}, {"zeros", thenZeros}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mp3Source source;
+    ASSERT_EQ(source.Open(scratch.Write("damaged.mp3", c.file).c_str()), 1);
+    Bytes buffer(30576);
+    std::size_t total = 0;
+    int got = 0;
+    do {
+      got = source.Read(buffer.data(), static_cast<int>(buffer.size()));
+      total += static_cast<std::size_t>(got);
+    } while (got == static_cast<int>(buffer.size()));
+    EXPECT_LE(total, 4 * 176400u);  // the first part's audio, not the second
+    EXPECT_LE(source.GetInputBytesRead(), static_cast<std::int64_t>(audio.size()) + 256 * 1024);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(source.Read(buffer.data(), static_cast<int>(buffer.size())), 0) << i;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "recorder/audio/Mp3Source.h"
 
+namespace audio {
+
 // The tracks of one disc, delivered as one stream of CD audio in which every track is exactly
 // its length in whole seconds × 176 400 bytes: decoded audio beyond the length is dropped and a
 // shortfall (short decode, bad frame, missing file) becomes silence at the end of the track.
@@ -32,6 +34,12 @@ class TrackList {
   void Clear();
   void Rewind();
 
+  // The disc layout of the tracks, for the writer: the cue sheet of SEND CUE SHEET (MMC-3 6.1.12:
+  // lead-in, track 1's two-second pause, one entry per track, lead-out; 8 bytes an entry) and the
+  // track table of the "RIC" drives (20 bytes a track). Each returns its length in bytes.
+  int BuildCueSheet();
+  int BuildTrackTable();
+
   std::int32_t totalBytes = 0;  // totalSeconds × 176 400
   std::int32_t cursor = 0;      // index of the track being read
   std::int32_t count = 0;
@@ -40,12 +48,14 @@ class TrackList {
   std::int32_t trackSeconds[kMaxTracks] = {};
   char trackPath[kMaxTracks][kPathSlot] = {};
   std::int32_t bytesLeft = 0;  // what the current track still has to deliver
-  // Filled from the per-track seconds by the disc layout code for the writer.
+  // Filled from the per-track seconds by BuildCueSheet and BuildTrackTable.
   std::uint8_t cueSheet[kCueSheetBytes] = {};
   std::int32_t cueSheetLength = 0;
   std::uint8_t trackTable[kTrackTableBytes] = {};
   std::int32_t trackTableLength = 0;
 
  private:
-  Mp3Source source_;  // reused for each track in turn
+  Mp3Source source;  // reused for each track in turn
 };
+
+}  // namespace audio

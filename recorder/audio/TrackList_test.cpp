@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "recorder/audio/AudioTestFiles.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
 
 namespace {
 
-using audiotest::Bytes;
-using audiotest::FitTo;
-using audiotest::Fixture;
-using audiotest::ReadAll;
-using audiotest::ReadFile;
-using audiotest::SamePcm;
+using namespace audio;
+
+using audio::test::Bytes;
+using audio::test::FitTo;
+using audio::test::Fixture;
+using audio::test::ReadAll;
+using audio::test::ReadFile;
+using audio::test::SamePcm;
 
 constexpr std::size_t kSecond = 176400;
 
@@ -82,7 +84,7 @@ TEST(TrackListTest, RewindGivesTheSameStreamAgain) {
 }
 
 TEST(TrackListTest, AFileGoneAfterItWasAddedGivesSilenceOfItsLength) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   const std::string gone = scratch.Write("gone.mp3", ReadFile(Fixture("cbr320.mp3")));
   auto list = std::make_unique<TrackList>();
   ASSERT_EQ(list->AddTrack(gone.c_str()), 1);
@@ -96,14 +98,14 @@ TEST(TrackListTest, AFileGoneAfterItWasAddedGivesSilenceOfItsLength) {
 }
 
 TEST(TrackListTest, TheTagExampleIsOneHundredSecondsAndSevenThousandFiveHundredSectors) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   auto list = ListOf({scratch.MakeSized("tagged.mp3", 1600128, true)});
   EXPECT_EQ(list->trackSeconds[0], 100);
   EXPECT_EQ(ReadAll(*list, 2352 * 13).size(), 7500u * 2352);
 }
 
 TEST(TrackListTest, HoldsNinetyNineTracks) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   const std::string second = scratch.MakeSized("one.mp3", 16000, false);
   auto list = std::make_unique<TrackList>();
   for (int i = 0; i < 99; ++i) ASSERT_EQ(list->AddTrack(second.c_str()), 1) << i;
@@ -113,7 +115,7 @@ TEST(TrackListTest, HoldsNinetyNineTracks) {
 }
 
 TEST(TrackListTest, HoldsUpTo4919Seconds) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   const std::string long4000 = scratch.MakeSized("4000.mp3", 4000 * 16000, false);
   const std::string s919 = scratch.MakeSized("919.mp3", 919 * 16000, false);
   const std::string s920 = scratch.MakeSized("920.mp3", 920 * 16000, false);
@@ -145,7 +147,7 @@ TEST(TrackListTest, RefusedFilesLeaveTheListAsItWas) {
 
 // A path is stored whole or refused: one that does not fit its slot is never cut to another name.
 TEST(TrackListTest, PathsUpToTheSlotAreStoredWholeLongerOnesRefused) {
-  audiotest::ScratchDir scratch;
+  audio::test::ScratchDir scratch;
   const std::string base = scratch.Path("");
   const std::size_t slot = TrackList::kPathSlot;
   ASSERT_LT(base.size() + 20, slot);

@@ -5,7 +5,10 @@
 
 #include "recorder/device/MmcCommands.h"
 #include "recorder/device/MmcReplies.h"
+#include "recorder/device/Messages.h"
 #include "recorder/device/ShowTrace.h"
+
+namespace device {
 
 namespace {
 
@@ -15,6 +18,8 @@ constexpr uint32_t kOwnBufferSize = 0x10000;
 constexpr uint8_t kCdRomDevice = 5;
 constexpr uint8_t kSenseLength = 32;
 constexpr int kSenseShown = 15;
+// How long an aborted request may take to end before the library is released anyway.
+constexpr DWORD kAbortWaitMs = 30000;
 
 template <typename Fn>
 Fn Bind(HMODULE library, const char* name) {
@@ -48,12 +53,12 @@ int AspiDevice::Init() {
   freeBuffer = Bind<FreeASPI32BufferFn>(library, "FreeASPI32Buffer");
   translateAddress = Bind<TranslateASPI32AddressFn>(library, "TranslateASPI32Address");
   if (!getSupportInfo || !sendCommand) {
-    ShowTrace("ASPI Function not found");
+    ShowTrace(messages::kAspiFunctionNotFound);
     Shutdown();
     return 0;
   }
   if (!SupportInfoUsable(DecodeSupportInfo(getSupportInfo()))) {
-    ShowTrace("ASPI initialized Error");
+    ShowTrace(messages::kAspiInitError);
     Shutdown();
     return 0;
   }
@@ -84,7 +89,7 @@ int AspiDevice::Init() {
     buffer.AB_BufLen = buffer.AB_BufPointer ? kOwnBufferSize : 0;
   }
   if (!buffer.AB_BufPointer) {
-    ShowTrace("Memory Low!");
+    ShowTrace(messages::kMemoryLow);
     Shutdown();
     return 0;
   }
@@ -121,7 +126,7 @@ int AspiDevice::ScanDrives() {
       if (driveCount == kMaxDrives) return driveCount;
       targetIds[driveCount] = static_cast<uint8_t>(id);
       adapterIds[driveCount] = static_cast<uint8_t>(adapter);
-      maxTransfer[driveCount] = ::DriveMaxTransfer(adapterMaxTransfer, buffer.AB_BufLen);
+      maxTransfer[driveCount] = device::DriveMaxTransfer(adapterMaxTransfer, buffer.AB_BufLen);
       ++driveCount;
     }
   }
@@ -139,7 +144,7 @@ int AspiDevice::SelectDrive(int index) {
   uint8_t reply[kInquiryLength] = {};
   const Cdb cdb = mmc::Inquiry(kInquiryLength);
   if (Execute(cdb.data(), cdb.length, nullptr, 0, reply, sizeof reply) != 0) {
-    ShowTrace("Inquiry command failed .");
+    ShowTrace(messages::kInquiryFailed);
     return 1;
   }
   const InquiryIdentity identity = ParseInquiryIdentity(reply);
@@ -223,7 +228,21 @@ void AspiDevice::ReleaseBuffer() {
   bufferFromAspi = 0;
 }
 
+// ASPI writes into the request block and reads the data buffer until the request has ended, so
+// the library must not go while one runs: abort it and wait, with a bound, for its end.
+void AspiDevice::EndPendingRequest() {
+  if (!asyncStarted || !sendCommand || GetSrbStatus() != kSsPending) return;
+  SrbAbort abort = {};
+  abort.SRB_Cmd = SC_ABORT_SRB;
+  abort.SRB_HaId = haId;
+  abort.SRB_ToAbort = &srb;
+  sendCommand(&abort);
+  const DWORD start = GetTickCount();
+  while (GetSrbStatus() == kSsPending && GetTickCount() - start < kAbortWaitMs) Sleep(1);
+}
+
 void AspiDevice::Shutdown() {
+  EndPendingRequest();
   ReleaseBuffer();
   if (library) FreeLibrary(library);
   library = nullptr;
@@ -235,3 +254,5 @@ void AspiDevice::Shutdown() {
   driveCount = 0;
   asyncStarted = false;
 }
+
+}  // namespace device

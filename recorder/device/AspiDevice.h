@@ -11,6 +11,8 @@
 #include "recorder/device/AspiRules.h"
 #include "recorder/device/ScsiDevice.h"
 
+namespace device {
+
 class AspiDevice : public ScsiDevice {
  public:
   // `libraryName` is the ASPI library to bind; tests name others to see missing ones.
@@ -34,6 +36,7 @@ class AspiDevice : public ScsiDevice {
   const char* GetRevision() const override { return revision; }
   const char* GetVendorSpecific() const { return vendorSpecific; }
   int GetTransferLimit() const override { return transferLimit; }
+  // Ends a request still running (aborted and awaited), then releases the buffer and the library.
   void Shutdown();
 
   int DriveCount() const { return driveCount; }
@@ -47,6 +50,7 @@ class AspiDevice : public ScsiDevice {
                       int inLength, uint8_t flags);
   int Complete(ExecMode mode);
   void ReleaseBuffer();
+  void EndPendingRequest();
 
   std::string libraryName;
   HANDLE completionEvent;
@@ -80,3 +84,5 @@ class AspiDevice : public ScsiDevice {
   // The request block belongs to ASPI while an asynchronous command runs.
   bool asyncStarted = false;
 };
+
+}  // namespace device

@@ -5,11 +5,15 @@
 
 #include "recorder/device/AspiDevice.h"
 #include "recorder/device/DeviceStartup.h"
-#include "recorder/device/EmulatedRecorder.h"
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/EmulatedRecorder.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/device/MmcCommands.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
 
 class AspiDeviceEmulatedTest : public testing::Test {
  protected:

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
 
 TEST(AspiDeviceInit, MissingLibraryIsSilent) {
   TraceCapture trace;

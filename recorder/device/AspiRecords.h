@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace device {
+
 constexpr uint8_t SC_HA_INQUIRY = 0x00;
 constexpr uint8_t SC_GET_DEV_TYPE = 0x01;
 constexpr uint8_t SC_EXEC_SCSI_CMD = 0x02;
+constexpr uint8_t SC_ABORT_SRB = 0x03;
 constexpr uint8_t SC_GETSET_TIMEOUTS = 0x08;
 
 constexpr uint8_t SRB_DIR_IN = 0x08;
@@ -79,6 +82,15 @@ struct SrbExecScsiCmd {
   uint8_t SenseArea[kSenseAreaLength];
 };
 
+struct SrbAbort {
+  uint8_t SRB_Cmd;
+  uint8_t SRB_Status;
+  uint8_t SRB_HaId;
+  uint8_t SRB_Flags;
+  uint32_t SRB_Hdr_Rsvd;
+  void* SRB_ToAbort;
+};
+
 struct Aspi32Buff {
   uint8_t* AB_BufPointer;
   uint32_t AB_BufLen;
@@ -104,6 +116,7 @@ static_assert(offsetof(SrbExecScsiCmd, SRB_PostProc) == 24);
 static_assert(offsetof(SrbExecScsiCmd, SRB_Rsvd3) == 32);
 static_assert(offsetof(SrbExecScsiCmd, CDBByte) == 48);
 static_assert(offsetof(SrbExecScsiCmd, SenseArea) == 64);
+static_assert(sizeof(SrbAbort) == 12);
 static_assert(sizeof(Aspi32Buff) == 16);
 
 using GetASPI32SupportInfoFn = DWORD(__cdecl*)();
@@ -111,3 +124,5 @@ using SendASPI32CommandFn = DWORD(__cdecl*)(void* srb);
 using GetASPI32BufferFn = BOOL(__cdecl*)(Aspi32Buff* buffer);
 using FreeASPI32BufferFn = BOOL(__cdecl*)(Aspi32Buff* buffer);
 using TranslateASPI32AddressFn = BOOL(__cdecl*)(DWORD* path, DWORD* devNode);
+
+}  // namespace device

@@ -1,5 +1,7 @@
 #include "recorder/device/AspiRules.h"
 
+namespace device {
+
 int CompletionResult(uint8_t srbStatus, uint8_t targetStatus, uint8_t senseByte2, ExecMode mode) {
   if (srbStatus == kSsComp) return 0;
   if (mode == ExecMode::Asynchronous && srbStatus == kSsPending) return 0;
@@ -25,3 +27,5 @@ uint32_t DriveMaxTransfer(uint32_t adapterMaxTransfer, uint32_t bufferLength) {
   if (maxTransfer < 0x10000) maxTransfer = 0x10000;
   return maxTransfer;
 }
+
+}  // namespace device

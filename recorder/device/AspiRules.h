@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace device {
+
 enum class ExecMode { Synchronous, Asynchronous };
 
 // ASPI for Win32 request status values.
@@ -36,3 +38,5 @@ uint32_t DriveMaxTransfer(uint32_t adapterMaxTransfer, uint32_t bufferLength);
 constexpr int kMaxDrives = 16;
 // The transfer limit leaves room for the request block itself.
 constexpr int kTransferLimitReserve = 130;
+
+}  // namespace device

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace device;
+
 struct CompletionCase {
   const char* name;
   uint8_t srbStatus;

@@ -1,5 +1,7 @@
 #include "recorder/device/AutorunSetting.h"
 
+namespace device {
+
 namespace {
 
 constexpr char kCdromKey[] = "SYSTEM\\CurrentControlSet\\Services\\Cdrom";
@@ -49,3 +51,5 @@ void AutorunSetting::Restore() {
   RegCloseKey(key);
   key = nullptr;
 }
+
+}  // namespace device

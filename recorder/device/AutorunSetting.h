@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace device {
+
 class AutorunSetting {
  public:
   AutorunSetting() = default;
@@ -26,3 +28,5 @@ class AutorunSetting {
   DWORD savedType = REG_DWORD;
   std::vector<BYTE> savedData;
 };
+
+}  // namespace device

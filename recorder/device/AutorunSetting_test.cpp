@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace device;
+
 constexpr char kCdromKey[] = "SYSTEM\\CurrentControlSet\\Services\\Cdrom";
 
 // HKEY_LOCAL_MACHINE mapped to a scratch key of this test process.

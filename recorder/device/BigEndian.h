@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace device {
+
 inline void PutBe16(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value >> 8);
   p[1] = static_cast<uint8_t>(value);
@@ -19,3 +21,5 @@ inline void PutBe32(uint8_t* p, uint32_t value) {
 }
 
 inline uint32_t GetBe16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
+
+}  // namespace device

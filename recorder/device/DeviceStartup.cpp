@@ -1,5 +1,7 @@
 #include "recorder/device/DeviceStartup.h"
 
+namespace device {
+
 DeviceStart StartDevices(AutorunSetting& autorun, AspiDevice& aspi, const char* listFile) {
   autorun.Suppress();
   // Writing must not starve behind other programs.
@@ -16,3 +18,5 @@ void StopDevices(AutorunSetting& autorun, AspiDevice& aspi, const DeviceStart& s
   if (start.aspiReady) aspi.Shutdown();
   autorun.Restore();
 }
+
+}  // namespace device

@@ -9,6 +9,8 @@
 #include "recorder/device/AutorunSetting.h"
 #include "recorder/device/RecorderSelection.h"
 
+namespace device {
+
 struct DeviceStart {
   int aspiReady = 0;
   int driveCount = 0;
@@ -18,3 +20,5 @@ struct DeviceStart {
 
 DeviceStart StartDevices(AutorunSetting& autorun, AspiDevice& aspi, const char* listFile);
 void StopDevices(AutorunSetting& autorun, AspiDevice& aspi, const DeviceStart& start);
+
+}  // namespace device

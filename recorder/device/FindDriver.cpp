@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+namespace device {
+
 namespace {
 
 std::string UpperCase(std::string_view text) {
@@ -45,3 +47,5 @@ int FindDriver(const char*, const char* product, std::string& driverName, const 
   driverName.clear();
   return 0;
 }
+
+}  // namespace device

@@ -7,6 +7,8 @@
 
 #include "recorder/device/FindDriver.h"
 
+using namespace device;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t productLength = data[0] % 17;

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace device;
+
 namespace fs = std::filesystem;
 
 class FindDriverTest : public testing::Test {

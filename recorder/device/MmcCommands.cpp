@@ -2,6 +2,8 @@
 
 #include "recorder/device/BigEndian.h"
 
+namespace device {
+
 namespace mmc {
 namespace {
 
@@ -112,3 +114,5 @@ Cdb ReadGapLengths() {
 }
 
 }  // namespace mmc
+
+}  // namespace device

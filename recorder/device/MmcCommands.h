@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace device {
+
 struct Cdb {
   std::array<uint8_t, 12> bytes{};
   int length = 0;
@@ -39,3 +41,5 @@ Cdb SendTrackTable(uint16_t tableLength);
 Cdb ReadGapLengths();
 
 }  // namespace mmc
+
+}  // namespace device

@@ -2,6 +2,8 @@
 
 #include "recorder/device/BigEndian.h"
 
+namespace device {
+
 ModePageLocation LocateModePage(std::span<const uint8_t> reply, size_t bufferSize) {
   ModePageLocation none;
   if (reply.size() < 8) return none;
@@ -23,6 +25,10 @@ DiscInfo ParseDiscInfo(std::span<const uint8_t> reply) {
   info.status = reply[2] & 0x03;
   info.leadInStart = MsfTime::FromMsf(reply[17], reply[18], reply[19]);
   return info;
+}
+
+bool LeadInStartPlausible(const MsfTime& leadInStart) {
+  return leadInStart.minute >= 90 && leadInStart.minute <= 99 && leadInStart.second < 60 && leadInStart.frame < 75;
 }
 
 int LeadInSectors(const MsfTime& leadInStart) { return kLeadInEndFrames - leadInStart.frames; }
@@ -49,3 +55,5 @@ InquiryIdentity ParseInquiryIdentity(std::span<const uint8_t> reply) {
   return {TrimmedField(reply, 8, 8), TrimmedField(reply, 16, 16), TrimmedField(reply, 32, 4),
           TrimmedField(reply, 36, 8)};
 }
+
+}  // namespace device

@@ -9,6 +9,8 @@
 
 #include "recorder/device/MsfTime.h"
 
+namespace device {
+
 // Where the page of a MODE SENSE(10) reply lies (SPC-3 7.4.3: 8-byte header, block descriptors,
 // then the page with its length in page byte 1).
 enum class ModePageStatus { Found, NoPage, TooLarge };
@@ -30,9 +32,14 @@ struct DiscInfo {
 constexpr size_t kDiscInfoLength = 42;
 // Sectors from 100:00:00 back to the start of the lead-in reach the first pre-gap sector (LBA -150).
 constexpr int kLeadInEndFrames = 450000;
+// MSF 100:00:00 wraps to LBA -150: a lead-in address is its frames less this.
+constexpr int kLeadInWrapFrames = 450150;
 constexpr int kLeadOutLength = 6750;  // 01:30:00
 
 DiscInfo ParseDiscInfo(std::span<const uint8_t> reply);
+// A lead-in starts in the last ten minutes before 100:00:00 (which is LBA -150) and is a valid
+// MSF; anything else no disc can have.
+bool LeadInStartPlausible(const MsfTime& leadInStart);
 int LeadInSectors(const MsfTime& leadInStart);
 
 // Reply of the "RIC" vendor command 0xEE: lead-in and lead-out lengths in sectors.
@@ -54,3 +61,5 @@ struct InquiryIdentity {
 constexpr size_t kInquiryLength = 44;
 
 InquiryIdentity ParseInquiryIdentity(std::span<const uint8_t> reply);
+
+}  // namespace device

@@ -6,6 +6,8 @@
 
 #include "recorder/device/MmcReplies.h"
 
+using namespace device;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> reply(data, size);
   for (size_t bufferSize : {size_t{0}, size_t{56}, size_t{256}}) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace device;
+
 using Reply = std::array<uint8_t, 208>;
 
 // A MODE SENSE(10) reply with the given header fields and a page of `pageLength` + 2 bytes.

@@ -1,6 +1,8 @@
 // Disc positions as minute:second:frame with the derived absolute frame count (75 frames a second).
 #pragma once
 
+namespace device {
+
 struct MsfTime {
   int minute = 0;
   int second = 0;
@@ -14,3 +16,5 @@ struct MsfTime {
     return MsfTime{frames / 4500, frames / 75 % 60, frames % 75, frames};
   }
 };
+
+}  // namespace device

@@ -2,6 +2,8 @@
 
 #include "recorder/device/FindDriver.h"
 
+namespace device {
+
 std::optional<DriverKind> ParseDriverName(std::string_view name) {
   if (name == "MMC") return DriverKind::Mmc;
   if (name == "MMCRAW") return DriverKind::MmcRaw;
@@ -25,3 +27,5 @@ std::string RecorderLineText(const ScsiDevice* recorder) {
   return std::string("CD Recorder: ") + recorder->GetVendor() + " " + recorder->GetProduct() + " " +
          recorder->GetRevision();
 }
+
+}  // namespace device

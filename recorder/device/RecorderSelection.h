@@ -7,6 +7,8 @@
 
 #include "recorder/device/ScsiDevice.h"
 
+namespace device {
+
 enum class DriverKind { Mmc, MmcRaw, Ric, Mmc2 };
 
 // "MMC", "MMCRAW", "RIC" and "MMC2", compared exactly (FindDriver hands them in upper case).
@@ -19,3 +21,5 @@ std::optional<DriverKind> FindRecorderDrive(ScsiDevice& device, int driveCount, 
 
 // The main dialog's recorder line; `recorder` is the selected drive when a recorder was found.
 std::string RecorderLineText(const ScsiDevice* recorder);
+
+}  // namespace device

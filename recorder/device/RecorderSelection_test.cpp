@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+namespace device {
+
+// Which way a command's data phase goes: none, device to host, host to device.
+enum class Direction { None, In, Out };
+
 class ScsiDevice {
  public:
   virtual ~ScsiDevice() = default;
@@ -28,3 +33,5 @@ class ScsiDevice {
   virtual const char* GetRevision() const = 0;
   virtual int GetTransferLimit() const = 0;
 };
+
+}  // namespace device

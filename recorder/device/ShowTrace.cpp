@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace device {
+
 namespace {
 
 TraceHandler& CurrentHandler() {
@@ -23,3 +25,5 @@ void ShowTrace(const char* text) {
 TraceHandler SetTraceHandler(TraceHandler handler) {
   return std::exchange(CurrentHandler(), std::move(handler));
 }
+
+}  // namespace device

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace device {
+
 using TraceHandler = std::function<void(const char* text)>;
 
 void ShowTrace(const char* text);
@@ -13,3 +15,5 @@ TraceHandler SetTraceHandler(TraceHandler handler);
 
 // The platform's own way of showing a trace text.
 void DefaultShowTrace(const char* text);
+
+}  // namespace device

@@ -3,4 +3,8 @@
 
 #include "recorder/device/ShowTrace.h"
 
+namespace device {
+
 void DefaultShowTrace(const char* text) { std::fprintf(stderr, "trace: %s\n", text); }
+
+}  // namespace device

@@ -2,6 +2,8 @@
 
 #include "recorder/device/ShowTrace.h"
 
+namespace device {
+
 namespace {
 
 HWND traceOwner = nullptr;
@@ -13,3 +15,5 @@ void SetTraceOwner(HWND owner) { traceOwner = owner; }
 // Before the main window exists (ASPI messages at start-up) the box has no owner; being
 // system-modal it still stays on top.
 void DefaultShowTrace(const char* text) { MessageBoxA(traceOwner, text, "trace", MB_OK | MB_SYSTEMMODAL); }
+
+}  // namespace device

@@ -3,4 +3,8 @@
 
 #include <windows.h>
 
+namespace device {
+
 void SetTraceOwner(HWND owner);
+
+}  // namespace device

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace device;
+
 struct SeenBox {
   std::string caption;
   std::string text;

@@ -1,16 +1,24 @@
 // The recorder classes' commands as the test bed's emulated recorder receives them through ASPI.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "recorder/device/AspiDevice.h"
-#include "recorder/device/EmulatedRecorder.h"
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/EmulatedRecorder.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRecorder.h"
 #include "recorder/writer/RicRecorder.h"
+#include "recorder/writer/testing/RecorderOperations.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
+using namespace writer;
+using namespace writer::test;
 
 using Strings = std::vector<std::string>;
 
@@ -18,11 +26,25 @@ constexpr char kOneRecorder[] = "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = 
 
 class CdRecorderOnAspiTest : public testing::Test {
  protected:
+  // One track of two seconds: a cue sheet of 32 bytes and one 20-byte row of the track table.
+  CdRecorderOnAspiTest() { SetTrackSeconds(tracks, {2}); }
+
   void Bind(const std::string& config) {
     bed.Configure(config);
     ASSERT_EQ(aspi.Init(), 1);
     ASSERT_EQ(aspi.ScanDrives(), 1);
     ASSERT_EQ(aspi.SelectDrive(0), 0);
+  }
+  // A test write whose first WRITE, at LBA -150, the drive holds as `stall` says.
+  void StartStalledWrite(const char* stall) {
+    Bind(std::string(kOneRecorder) + stall);
+    recorder.SetTestWrite(1);
+    ASSERT_EQ(recorder.SetWriteParameters(), 0);
+    ASSERT_EQ(recorder.SendCueSheet(), 0);
+    int lba = -150;
+    const std::vector<uint8_t> silence(13 * 2352, 0);
+    ASSERT_EQ(recorder.WriteSectors(lba, silence.data(), 13), 0);
+    ASSERT_EQ(aspi.GetSrbStatus(), 0);
   }
   // Waits for the outstanding asynchronous command, as the writer polls between steps.
   int Await() {
@@ -33,14 +55,10 @@ class CdRecorderOnAspiTest : public testing::Test {
   EmulatedRecorder bed;
   TraceCapture trace;
   AspiDevice aspi;
-  MmcRecorder recorder{&aspi, nullptr};
+  audio::TrackList tracks;
+  MmcRecorder recorder{&aspi, &tracks};
 };
 
-// Lead-in, track 1 pre-gap and start, lead-out: a two-second disc.
-const std::vector<uint8_t> kCueSheet = {
-    0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x00, 0x00, 0, 0, 0, 0,
-    0x01, 0x01, 0x01, 0x00, 0, 0, 2, 0, 0x01, 0xAA, 0x01, 0x01, 0, 0, 4, 0,
-};
 const std::vector<uint8_t> kSilence(13 * 2352, 0);
 
 struct ExpectedCommand {
@@ -74,7 +92,7 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
   EXPECT_EQ(recorder.CheckTrackInfo(), 0);
   EXPECT_EQ(recorder.SetWriteParameters(), 0);
   EXPECT_EQ(recorder.SetBlockSize(2352), 0);
-  EXPECT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
+  EXPECT_EQ(recorder.SendCueSheet(), 0);
   EXPECT_EQ(recorder.PerformOpc(), 0);
   EXPECT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
   EXPECT_EQ(Await(), 1);
@@ -106,34 +124,31 @@ TEST_F(CdRecorderOnAspiTest, EachOperationReachesTheDriveAsItsCommandBlock) {
 }
 
 TEST_F(CdRecorderOnAspiTest, NoCommandStartsWhileAWriteRuns) {
-  Bind(std::string(kOneRecorder) + "stall = -150 1500\n");
-  recorder.SetTestWrite(1);
-  ASSERT_EQ(recorder.SetWriteParameters(), 0);
-  ASSERT_EQ(recorder.SendCueSheet(kCueSheet.data(), static_cast<int>(kCueSheet.size())), 0);
-  int lba = -150;
-  ASSERT_EQ(recorder.WriteSectors(lba, kSilence.data(), 13), 0);
-  ASSERT_EQ(aspi.GetSrbStatus(), 0);
+  StartStalledWrite("stall = -150 1500\n");
   EXPECT_NE(recorder.TestUnitReady(), 0);
   EXPECT_EQ(aspi.GetSrbStatus(), 0);     // the running request block was left alone
   EXPECT_NE(Await(), 1);                 // the stalled write ends in error
   EXPECT_EQ(bed.Commands().size(), 5u);  // INQUIRY, MODE SENSE, MODE SELECT, cue sheet, WRITE
 }
 
-// One 2-second track (150 frames): a row of 20 bytes, start frame 0, end frame 149.
-const std::vector<uint8_t> kTrackTable = {0, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 149};
+TEST_F(CdRecorderOnAspiTest, ShutdownEndsTheWriteStillRunningBeforeReleasingAspi) {
+  StartStalledWrite("stall = -150\n");
+  aspi.Shutdown();
+  EXPECT_EQ(aspi.GetSrbStatus(), 2);  // SS_ABORTED: the request ended before the library went
+}
 
 TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAddress) {
   Bind(
       "[adapter 0]\n[device 0:1]\ntype = 5\nproduct = CDR-EMURIC\nvendor_commands = yes\n"
       "gap_lengths = 11000 7000\n");
-  RicRecorder ric(&aspi, nullptr);
+  RicRecorder ric(&aspi, &tracks);
   ric.SetTestWrite(1);
   EXPECT_EQ(ric.ReadDiscInfo(), 0);
   EXPECT_EQ(ric.ReadGapLengths(), 0);
   EXPECT_EQ(ric.LeadInLength(), 11000);
   EXPECT_EQ(ric.LeadOutLength(), 7000);
   EXPECT_EQ(ric.SetWriteParameters(), 0);
-  EXPECT_EQ(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  EXPECT_EQ(ric.SendTrackTable(), 0);
   int lba = -150;
   EXPECT_EQ(ric.WriteSectors(lba, kSilence.data(), 13), 0);
   EXPECT_EQ(Await(), 1);
@@ -153,10 +168,10 @@ TEST_F(CdRecorderOnAspiTest, RicVendorCommandsReachTheDriveAndItsWritesCarryNoAd
 
 TEST_F(CdRecorderOnAspiTest, RicVendorCommandsRefusedByAnMmcDrive) {
   Bind(kOneRecorder);
-  RicRecorder ric(&aspi, nullptr);
+  RicRecorder ric(&aspi, &tracks);
   EXPECT_NE(ric.ReadGapLengths(), 0);
   EXPECT_TRUE(trace.texts.empty());
-  EXPECT_NE(ric.SendTrackTable(kTrackTable.data(), static_cast<int>(kTrackTable.size())), 0);
+  EXPECT_NE(ric.SendTrackTable(), 0);
   EXPECT_EQ(trace.texts, Strings{"Cannot write CUE SHEET."});
 }
 
@@ -166,22 +181,27 @@ struct FailureCase {
   Strings messages;
 };
 
-TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
-  const std::vector<uint8_t> cue = kCueSheet;
+// Each operation of the shared table, refused by the drive, shows what it shows against the
+// scripted drive. Asynchronous commands report through the request status instead.
+TEST_F(CdRecorderOnAspiTest, EachRefusedOperationShowsItsMessageOnce) {
+  for (const OperationCase& c : RecorderOperations()) {
+    if (c.async) continue;
+    SCOPED_TRACE(c.name);
+    char fault[32];
+    std::snprintf(fault, sizeof fault, "fail = 0x%02X 05 24 00\n", c.cdb[0]);
+    Bind(std::string(kOneRecorder) + fault);
+    RicRecorder ric(&aspi, &tracks);
+    trace.texts.clear();
+    EXPECT_NE(c.run(recorder, ric), 0);
+    EXPECT_EQ(trace.texts, c.failedMessage ? Strings{c.failedMessage} : Strings{});
+    aspi.Shutdown();
+  }
+}
+
+TEST_F(CdRecorderOnAspiTest, DiscStatesAndPagesTheDriveReportsAreRefusedWithTheirMessages) {
   const FailureCase cases[] = {
-      {"fail = 0x00 02 3A 00", [](auto& r) { return r.TestUnitReady(); }, {}},
-      {"fail = 0x1B 02 3A 00", [](auto& r) { return r.LoadUnload(1); }, {"Cannot load/unload medium."}},
-      {"fail = 0x01 05 24 00", [](auto& r) { return r.Rezero(); }, {}},
-      {"fail = 0xBB 05 24 00", [](auto& r) { return r.SetSpeed(0, 4); }, {"Cannot set cd speed."}},
-      {"fail = 0x51 05 20 00", [](auto& r) { return r.ReadDiscInfo(); }, {}},
       {"disc = complete", [](auto& r) { return r.ReadDiscInfo(); }, {}},
       {"disc = appendable", [](auto& r) { return r.ReadDiscInfo(); }, {}},
-      {"fail = 0x1E 05 24 00",
-       [](auto& r) { return r.PreventRemoval(1); },
-       {"Cannot prevent/allow medium removal.\n"}},
-      {"fail = 0x52 05 24 00",
-       [](auto& r) { return r.CheckTrackInfo(); },
-       {"Cannot get Track Information Block."}},
       {"fail = 0x5A 05 24 00",
        [](auto& r) { return r.SetWriteParameters(); },
        {"Cannot retrieve write parameters mode page."}},
@@ -191,11 +211,6 @@ TEST_F(CdRecorderOnAspiTest, EachFailingCommandShowsItsMessageOnce) {
       {"fail = 0x55 05 26 00",
        [](auto& r) { return r.SetWriteParameters(); },
        {"Cannot set write parameters mode page."}},
-      {"fail = 0x15 05 24 00", [](auto& r) { return r.SetBlockSize(2352); }, {"FAIL to set block size"}},
-      {"fail = 0x5D 05 26 00",
-       [&cue](auto& r) { return r.SendCueSheet(cue.data(), static_cast<int>(cue.size())); },
-       {"Cannot send cue sheet."}},
-      {"fail = 0x54 05 24 00", [](auto& r) { return r.PerformOpc(); }, {}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.fault);

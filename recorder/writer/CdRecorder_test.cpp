@@ -5,250 +5,34 @@
 #include <functional>
 #include <vector>
 
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRecorder.h"
 #include "recorder/writer/RicRecorder.h"
+#include "recorder/writer/testing/RecorderOperations.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
+using namespace writer;
+using namespace writer::test;
 
 using Bytes = std::vector<uint8_t>;
 
 class CdRecorderTest : public testing::Test {
  protected:
+  CdRecorderTest() { SetTrackSeconds(tracks, {180, 200, 95}); }
+
   FakeScsiDevice device;
-  MmcRecorder mmc{&device, nullptr};
-  RicRecorder ric{&device, nullptr};
+  audio::TrackList tracks;
+  MmcRecorder mmc{&device, &tracks};
+  RicRecorder ric{&device, &tracks};
   TraceCapture trace;
 };
 
-const Bytes kCueSheet(48, 0x01);
-const Bytes kTrackTable(60, 0x14);
-const Bytes kAudio(13 * 2352, 0x5A);
-
-struct OperationCase {
-  const char* name;
-  std::function<int(MmcRecorder&, RicRecorder&)> run;
-  Bytes cdb;
-  Direction direction;
-  int length;
-  bool async;
-  Bytes outData;  // checked when not empty
-  int failedResult;
-  const char* failedMessage;  // nullptr: fails silently
-  Bytes reply = {};           // the drive's answer when the command succeeds
-};
-
-Bytes PageReply() {
-  Bytes reply(208, 0);
-  reply[1] = 6 + 4;
-  reply[8] = 0x05;
-  reply[9] = 2;
-  return reply;
-}
-
-int WriteAt(CdRecorder& recorder, int lba) { return recorder.WriteSectors(lba, kAudio.data(), 13); }
-
-const OperationCase kOperations[] = {
-    {"SetBlockSize 2352",
-     [](auto& r, auto&) { return r.SetBlockSize(2352); },
-     {0x15, 0, 0, 0, 12, 0},
-     Direction::Out,
-     12,
-     false,
-     {0, 0, 0, 8, 0, 0, 0, 0, 0, 0x00, 0x09, 0x30},
-     1,
-     "FAIL to set block size"},
-    {"SyncCache",
-     [](auto& r, auto&) { return r.SyncCache(); },
-     {0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     true,
-     {},
-     0,
-     nullptr},
-    {"CheckTrackInfo",
-     [](auto& r, auto&) { return r.CheckTrackInfo(); },
-     {0x52, 1, 0, 0, 0, 255, 0, 0, 28, 0},
-     Direction::In,
-     28,
-     false,
-     {},
-     2,
-     "Cannot get Track Information Block."},
-    {"ReadDiscInfo",
-     [](auto& r, auto&) { return r.ReadDiscInfo(); },
-     {0x51, 0, 0, 0, 0, 0, 0, 0, 42, 0},
-     Direction::In,
-     42,
-     false,
-     {},
-     1,
-     nullptr},
-    {"ModeSense page 5",
-     [](auto& r, auto&) {
-       uint8_t page[56];
-       return r.ModeSense(0x45, page, 56);
-     },
-     {0x5A, 0, 5, 0, 0, 0, 0, 0, 208, 0},
-     Direction::In,
-     208,
-     false,
-     {},
-     1,
-     nullptr,
-     PageReply()},
-    {"ModeSelect",
-     [](auto& r, auto&) {
-       const uint8_t page[4] = {0x05, 0x02, 0xAB, 0xCD};
-       return r.ModeSelect(page);
-     },
-     {0x55, 0x10, 0, 0, 0, 0, 0, 0, 12, 0},
-     Direction::Out,
-     12,
-     false,
-     {0, 0, 0, 0, 0, 0, 0, 0, 0x05, 0x02, 0xAB, 0xCD},
-     1,
-     nullptr},
-    {"Rezero",
-     [](auto& r, auto&) { return r.Rezero(); },
-     {0x01, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     nullptr},
-    {"PreventRemoval on",
-     [](auto& r, auto&) { return r.PreventRemoval(1); },
-     {0x1E, 0, 0, 0, 1, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot prevent/allow medium removal.\n"},
-    {"PreventRemoval off",
-     [](auto& r, auto&) { return r.PreventRemoval(0); },
-     {0x1E, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot prevent/allow medium removal.\n"},
-    {"TestUnitReady",
-     [](auto& r, auto&) { return r.TestUnitReady(); },
-     {0x00, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     2,
-     nullptr},
-    {"SetSpeed maximum",
-     [](auto& r, auto&) { return r.SetSpeed(4, 0); },
-     {0xBB, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot set cd speed."},
-    {"SetSpeed 8x",
-     [](auto& r, auto&) { return r.SetSpeed(0, 8); },
-     {0xBB, 0, 0xFF, 0xFF, 0x05, 0x88, 0, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot set cd speed."},
-    {"LoadUnload load",
-     [](auto& r, auto&) { return r.LoadUnload(1); },
-     {0x1B, 0, 0, 0, 0x03, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot load/unload medium."},
-    {"LoadUnload eject",
-     [](auto& r, auto&) { return r.LoadUnload(0); },
-     {0x1B, 0, 0, 0, 0x02, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     "Cannot load/unload medium."},
-    {"PerformOpc",
-     [](auto& r, auto&) { return r.PerformOpc(); },
-     {0x54, 0x01, 0, 0, 0, 0, 0, 0, 0, 0},
-     Direction::None,
-     0,
-     false,
-     {},
-     1,
-     nullptr},
-    {"SendCueSheet",
-     [](auto& r, auto&) { return r.SendCueSheet(kCueSheet.data(), 48); },
-     {0x5D, 0, 0, 0, 0, 0, 0, 0, 48, 0},
-     Direction::Out,
-     48,
-     false,
-     kCueSheet,
-     2,
-     "Cannot send cue sheet."},
-    {"WriteSectors in the pre-gap",
-     [](auto& r, auto&) { return WriteAt(r, -150); },
-     {0x2A, 0, 0xFF, 0xFF, 0xFF, 0x6A, 0, 0, 13, 0},
-     Direction::Out,
-     13 * 2352,
-     true,
-     kAudio,
-     1,
-     "Write data failed."},
-    {"WriteSectors deep in the lead-in",
-     [](auto& r, auto&) { return WriteAt(r, -11634); },
-     {0x2A, 0, 0xFF, 0xFF, 0xD2, 0x8E, 0, 0, 13, 0},
-     Direction::Out,
-     13 * 2352,
-     true,
-     {},
-     1,
-     "Write data failed."},
-    {"WriteSectors of RIC leave the address 0",
-     [](auto&, auto& ric) { return WriteAt(ric, 4500); },
-     {0x2A, 0, 0, 0, 0, 0, 0, 0, 13, 0},
-     Direction::Out,
-     13 * 2352,
-     true,
-     kAudio,
-     1,
-     nullptr},
-    {"SendTrackTable",
-     [](auto&, auto& ric) { return ric.SendTrackTable(kTrackTable.data(), 60); },
-     {0xED, 0, 0, 0, 0, 0, 0, 0, 60, 0},
-     Direction::Out,
-     60,
-     false,
-     kTrackTable,
-     1,
-     "Cannot write CUE SHEET."},
-    {"ReadGapLengths",
-     [](auto&, auto& ric) { return ric.ReadGapLengths(); },
-     {0xEE, 0, 0, 0, 0, 0, 0, 0, 4, 0},
-     Direction::In,
-     4,
-     false,
-     {},
-     1,
-     nullptr},
-};
-
 TEST_F(CdRecorderTest, EachOperationSendsItsBlockAndReportsItsFailureOnce) {
-  for (const OperationCase& c : kOperations) {
+  for (const OperationCase& c : RecorderOperations()) {
     SCOPED_TRACE(c.name);
     device.sent.clear();
     device.Answer(c.cdb[0], 0, c.reply);
@@ -363,6 +147,13 @@ TEST_F(CdRecorderTest, ReadDiscInfoAcceptsOnlyAnEmptyDiscAndTakesItsLeadIn) {
   for (uint8_t status : {1, 2, 3}) {
     device.Answer(0x51, 0, DiscInfoReply(status, 97, 26, 66));
     EXPECT_EQ(mmc.ReadDiscInfo(), 1) << int(status);
+    EXPECT_EQ(mmc.LeadInLength(), 0);
+  }
+  // A lead-in start no disc can have is no proof of a blank disc.
+  const uint8_t impossible[][3] = {{0, 0, 0}, {89, 59, 74}, {100, 0, 0}, {255, 0, 0}, {97, 60, 0}, {97, 0, 75}};
+  for (const auto& msf : impossible) {
+    device.Answer(0x51, 0, DiscInfoReply(0, msf[0], msf[1], msf[2]));
+    EXPECT_EQ(mmc.ReadDiscInfo(), 1) << int(msf[0]);
     EXPECT_EQ(mmc.LeadInLength(), 0);
   }
   device.Answer(0x51, 0, DiscInfoReply(0, 97, 26, 66));

@@ -3,6 +3,8 @@
 
 #include "recorder/writer/CdRecorder.h"
 
+namespace writer {
+
 class Mmc2Recorder : public CdRecorder {
  public:
   using CdRecorder::CdRecorder;
@@ -11,3 +13,5 @@ class Mmc2Recorder : public CdRecorder {
   void EditWriteParameters(uint8_t* page) override;
   bool ReportsWriteParameterFailures() const override { return true; }
 };
+
+}  // namespace writer

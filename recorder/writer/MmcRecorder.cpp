@@ -1,5 +1,7 @@
 #include "recorder/writer/MmcRecorder.h"
 
+namespace writer {
+
 // Write parameters page (MMC-3 6.3.9): byte 2 write type and test write, byte 3 multi-session,
 // byte 4 data block type, byte 8 session format.
 void MmcRecorder::EditWriteParameters(uint8_t* page) {
@@ -8,3 +10,5 @@ void MmcRecorder::EditWriteParameters(uint8_t* page) {
   page[4] = 8;                                                               // 2352 bytes of audio
   page[8] = 0;                                                               // CD-DA
 }
+
+}  // namespace writer

@@ -3,11 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "recorder/device/FakeScsiDevice.h"
+#include "recorder/device/testing/FakeScsiDevice.h"
+#include "recorder/device/testing/TraceCapture.h"
 #include "recorder/writer/MmcRawRecorder.h"
 #include "recorder/writer/RecorderFactory.h"
 
 namespace {
+
+using namespace device;
+using namespace device::test;
+using namespace writer;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -5,7 +5,11 @@
 #include "recorder/writer/MmcRecorder.h"
 #include "recorder/writer/RicRecorder.h"
 
-std::unique_ptr<CdRecorder> CreateRecorder(DriverKind kind, ScsiDevice* device, TrackList* trackList) {
+namespace writer {
+
+std::unique_ptr<CdRecorder> CreateRecorder(device::DriverKind kind, device::ScsiDevice* device,
+                                           audio::TrackList* trackList) {
+  using device::DriverKind;
   switch (kind) {
     case DriverKind::Mmc:
       return std::make_unique<MmcRecorder>(device, trackList);
@@ -18,3 +22,5 @@ std::unique_ptr<CdRecorder> CreateRecorder(DriverKind kind, ScsiDevice* device, 
   }
   return nullptr;
 }
+
+}  // namespace writer

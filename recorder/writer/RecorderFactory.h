@@ -6,4 +6,9 @@
 #include "recorder/device/RecorderSelection.h"
 #include "recorder/writer/CdRecorder.h"
 
-std::unique_ptr<CdRecorder> CreateRecorder(DriverKind kind, ScsiDevice* device, TrackList* trackList);
+namespace writer {
+
+std::unique_ptr<CdRecorder> CreateRecorder(device::DriverKind kind, device::ScsiDevice* device,
+                                           audio::TrackList* trackList);
+
+}  // namespace writer

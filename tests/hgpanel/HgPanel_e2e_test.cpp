@@ -240,6 +240,65 @@ TEST_F(HgPanel, SwitchesAreWrittenAndClosingStoresThePlace) {
   EXPECT_EQ(Dword(HKEY_LOCAL_MACHINE, kNet98, "RL"), 1);
 }
 
+TEST_F(HgPanel, ViolationsCommandShowsTheCurrentFileOrSaysThereIsNone) {
+  RunningProgram program(exe_);
+  Control main = program.WaitForWindow("Hearthguard 99*");
+  ASSERT_TRUE(main);
+  Control violations = FindByText(main, "Violations", "Button");
+  Click(violations);
+  MessageBoxSeen none = WaitForMessageBox("Hearthguard Message");
+  EXPECT_EQ(none.text, "No current violations recorded.");
+  EXPECT_TRUE(AnswerMessageBox(none, IDOK));
+
+  // The engine's current file, as the Winsock 2 engine names it.
+  const std::string file = folder_ + "\\current.ivf";
+  std::ofstream(file, std::ios::binary)
+      << "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 {\\b Hearthguard violations}\\par "
+         "10:01 {\\cf1 blocked} http://www.one.example/\\par 10:02 blocked http://www.two.example/\\par}";
+  SetText(HKEY_LOCAL_MACHINE, kNet98, "LA05", file);
+  Click(violations);
+  Control viewer = program.WaitForWindow(file);
+  ASSERT_TRUE(viewer);
+  Control text = FindByClass(viewer, "RichEdit20A");
+  EXPECT_TRUE(WaitUntil([&] { return Text(text).find("http://www.two.example/") != std::string::npos; }));
+  EXPECT_FALSE(IsEnabled(main));  // the viewer is modal
+  EXPECT_FALSE(Screenshot(viewer, "hgpanel-violations").empty());
+
+  // File, Open: another file through the system's open dialog.
+  const std::string other = folder_ + "\\older.ivf";
+  std::ofstream(other, std::ios::binary) << "09:59 blocked http://www.older.example/\r\n";
+  PressKey('F', {VK_MENU});
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(AnswerFileDialog("Open", other));
+  viewer = program.WaitForWindow(other);
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(WaitUntil([&] { return Text(text).find("www.older.example") != std::string::npos; }));
+  PostMessageA(viewer.hwnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsVisible(viewer) && IsEnabled(main); }));
+  EXPECT_GT(Dword(HKEY_LOCAL_MACHINE, kSecrets + "FV", "Width"), 0);
+  EXPECT_TRUE(program.Close(main));
+  DeleteFileA(file.c_str());
+  DeleteFileA(other.c_str());
+}
+
+TEST_F(HgPanel, ViolationsCommandDoesNothingInMaintenanceMode) {
+  StoreSecret("EMP", "Hearth");
+  StoreSecret("EMM", "Fixer");
+  const std::string file = folder_ + "\\current.ivf";
+  std::ofstream(file) << "line\r\n";
+  SetText(HKEY_LOCAL_MACHINE, kNet98, "LA05", file);
+  RunningProgram program(exe_);
+  ASSERT_TRUE(LogIn(program, "fixer"));
+  Control main = program.WaitForWindow("Hearthguard 99*");
+  ASSERT_TRUE(main);
+  Control violations = FindByText(main, "Violations", "Button");
+  EXPECT_FALSE(IsEnabled(violations));
+  Click(violations);
+  EXPECT_FALSE(program.WaitForWindow(file, std::chrono::milliseconds(1500)));
+  EXPECT_TRUE(program.Close(main));
+  DeleteFileA(file.c_str());
+}
+
 TEST_F(HgPanel, CaptionNamesTheWindowsVersion) {
   const std::pair<const char*, const char*> versions[] = {
       {"win95", "Hearthguard 99 - Windows 95"},

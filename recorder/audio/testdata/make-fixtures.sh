@@ -69,7 +69,7 @@ done
 if [ -n "$seeds" ]; then
   mkdir -p "$seeds"
   for name in cbr32 mono vbr-xing garbage; do
-    head -c 3000 "$name.mp3" > "$seeds/$name.mp3"
+    head -c 40000 "$name.mp3" > "$seeds/$name.mp3"
   done
 fi
 rm -f ./*.wav

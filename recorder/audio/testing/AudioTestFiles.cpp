@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "recorder/audio/AudioTestFiles.h"
+#include "recorder/audio/testing/AudioTestFiles.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <random>
 
-namespace audiotest {
+namespace audio::test {
 
 std::string Fixture(const std::string& name) {
   const char* dir = std::getenv("AUDIO_FIXTURES");
@@ -101,4 +101,4 @@ Bytes FitTo(Bytes pcm, std::size_t size) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace audiotest
+}  // namespace audio::test

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 // Helpers of the audio tests: the fixtures made at build time, scratch files, and reading PCM.
-namespace audiotest {
+namespace audio::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -48,4 +48,4 @@ Bytes FitTo(Bytes pcm, std::size_t size);
 // (and the mpg123 program): there, samples may differ by 1.
 ::testing::AssertionResult SamePcm(const Bytes& actual, const Bytes& expected);
 
-}  // namespace audiotest
+}  // namespace audio::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace device::test {
+
 struct TraceRow {
   std::string target;   // "adapter:target"
   std::string command;  // HA_INQUIRY, DEV_TYPE, EXEC, TIMEOUTS, ...
@@ -48,3 +50,5 @@ class ScratchMachineKey {
   std::string name;
   HKEY scratch = nullptr;
 };
+
+}  // namespace device::test

@@ -1,4 +1,4 @@
-#include "recorder/device/EmulatedRecorder.h"
+#include "recorder/device/testing/EmulatedRecorder.h"
 
 #include <shlwapi.h>
 
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+namespace device::test {
 
 namespace {
 
@@ -98,3 +100,5 @@ ScratchMachineKey::~ScratchMachineKey() {
   RegCloseKey(scratch);
   SHDeleteKeyA(HKEY_CURRENT_USER, name.c_str());
 }
+
+}  // namespace device::test
