@@ -274,7 +274,8 @@ void TSnoopDlg::ListView1DblClick() {
 
 void TSnoopDlg::Viewsource1Click() {
   const int row = SelectedRow();
-  if (row >= 0) ShellOpen(Handle(), "notepad.exe", rows_[row].path);
+  // Quoted: cache folders have blanks in their names.
+  if (row >= 0) ShellOpen(Handle(), "notepad.exe", "\"" + rows_[row].path + "\"");
 }
 
 void TSnoopDlg::Properties1Click() {
