@@ -16,7 +16,7 @@ ConsoleWindows::ConsoleWindows()
       progress(std::make_unique<TProgressDlg>()),
       stat(std::make_unique<TStatDialog>()),
       results(std::make_unique<TResultsDlg>()),
-      snoop(std::make_unique<TSnoopDlg>()),
+      snoop(std::make_unique<TSnoopDlg>(*this)),
       prop(std::make_unique<TPropDlg>()) {
   options->Dialup = &progress->agRas1;
 }

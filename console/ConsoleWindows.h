@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "console/PendingForms.h"
 #include "console/TAboutBox.h"
 #include "console/TAdvSecurity.h"
 #include "console/TAdvancedOptions.h"
@@ -17,6 +16,9 @@
 #include "console/filters/TCustom.h"
 #include "console/filters/TProgressDlg.h"
 #include "console/mail/TSendMail.h"
+#include "console/monitor/TPropDlg.h"
+#include "console/monitor/TResultsDlg.h"
+#include "console/monitor/TSnoopDlg.h"
 #include "console/monitor/TViolations.h"
 
 namespace console {

@@ -148,7 +148,6 @@ void TMain::BuildSwitches() {
 }
 
 void TMain::BuildMenu() {
-  auto inert = [] {};
   MainMenu1.Create(*this);
   MainMenu1.AddPopup("&File");
   UpdateItem = MainMenu1.AddItem("Update Filter File", [this] { UpdateBtnClick(); });
@@ -165,7 +164,7 @@ void TMain::BuildMenu() {
   BlockingItem = MainMenu1.AddItem("Blocking", [this] { OpenOptions(OptionsPage::Blocking); });
   MainMenu1.AddPopup("&Tools");
   SupportItem = MainMenu1.AddItem("On-line Technical Support", [this] { T2Click(); });
-  SnooperItem = MainMenu1.AddItem("System Snooper", inert);
+  SnooperItem = MainMenu1.AddItem("System Snooper", [this] { SystemSnooper1Click(); });
   MainMenu1.AddPopup("&Help");
   TopicsItem = MainMenu1.AddItem("Topics", [this] { HelpTopicsClick(); });
   SearchItem = MainMenu1.AddItem("Search", [this] { HelpTopicsClick(); });
@@ -414,6 +413,8 @@ void TMain::ExitBtnClick() {
 void TMain::AboutClick() { windows_.about->ShowModal(); }
 
 void TMain::T2Click() { SendSupportRequest(windows_); }
+
+void TMain::SystemSnooper1Click() { windows_.snoop->Show(); }
 
 void TMain::ExitItemClick() { Close(); }
 

@@ -65,6 +65,7 @@ class TMain : public ui::Form, public filters::UpdateWindow {
   void ExitBtnClick();
   void AboutClick();
   void T2Click();  // "On-line Technical Support"
+  void SystemSnooper1Click();
   void ExitItemClick();
   void UninstallItemClick();
 
