@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -135,17 +136,22 @@ TEST_F(PlayTest, AFileItCannotReadGivesASilentDialogThatOnlyCloses) {
   EXPECT_EQ(play.BuffersWritten(), 0);
 }
 
-// Decoding runs up to a second and a half ahead of the device: the time shown follows the clock.
+// Decoding runs ahead of the device, and the sink takes audio faster than a sound card would:
+// the time shown follows the clock all the same.
 TEST_F(PlayTest, TheTimeCountsWallClockSeconds) {
-  const std::time_t before = std::time(nullptr);
-  CPlayDlg play(Fixture("vbr-xing.mp3"), "vbr");
+  const auto before = std::chrono::steady_clock::now();
+  CPlayDlg play(Fixture("tone20.mp3"), "tone20");
   ASSERT_TRUE(play.Create(nullptr));
-  ASSERT_TRUE(WaitFor([&] { return std::time(nullptr) >= before + 2; }));
+  // Past one second by the clock, the whole-second count has moved at least once.
+  ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - before > std::chrono::milliseconds(1100); }));
+  ASSERT_FALSE(play.PlaybackFinished());
   play.OnTimer(CPlayDlg::kTimer);
-  const long shown = std::atol(ItemText(play, IDC_PLAY_TIME).substr(9).c_str());
-  EXPECT_EQ(ItemText(play, IDC_PLAY_TIME).substr(0, 9), "Time: 00:");
-  EXPECT_GE(shown, 1);
-  EXPECT_LE(shown, static_cast<long>(std::time(nullptr) - before));
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - before);
+  const std::string shown = ItemText(play, IDC_PLAY_TIME);
+  ASSERT_EQ(shown.substr(0, 9), "Time: 00:");
+  EXPECT_GE(std::atol(shown.substr(9).c_str()), 1);
+  // Whole seconds from a clock read just after the dialog was made: at most one more.
+  EXPECT_LE(std::atol(shown.substr(9).c_str()), elapsed.count() + 1);
 }
 
 // Run by its own test entry, in a process whose audio system has no device.
