@@ -151,7 +151,9 @@ void CPlayDlg::StopPlayback() {
 void CPlayDlg::OnTimer(UINT_PTR id) {
   if (id != kTimer || !thread_) return;
   const long elapsed = static_cast<long>(std::time(nullptr) - startTime_);
-  if (finished_ || elapsed > length_) {
+  // The measured length is cut to whole seconds and the queue plays out after decoding ends, so
+  // the clock alone closes the dialog only when the device has stalled.
+  if (finished_ || elapsed > length_ + kQueueSeconds) {
     OnOK();
     return;
   }

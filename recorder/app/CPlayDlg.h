@@ -23,6 +23,8 @@ class CPlayDlg : public dlg::Dialog {
   static constexpr int kBuffers = 6;
   // A quarter second of CD audio.
   static constexpr int kBufferBytes = 44100;
+  // Whole seconds that the queued buffers may still play after the file's length has passed.
+  static constexpr int kQueueSeconds = 2;
 
   // `path` is the file to play, `name` the file name without its extension.
   CPlayDlg(std::string path, std::string name);
