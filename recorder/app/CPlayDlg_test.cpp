@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
+#include "recorder/app/CTunepressDlg.h"
 #include "recorder/app/resource.h"
+#include "recorder/audio/TrackList.h"
 #include "recorder/audio/testing/AudioTestFiles.h"
 
 namespace app {
@@ -152,6 +155,28 @@ TEST_F(PlayTest, TheTimeCountsWallClockSeconds) {
   EXPECT_GE(std::atol(shown.substr(9).c_str()), 1);
   // Whole seconds from a clock read just after the dialog was made: at most one more.
   EXPECT_LE(std::atol(shown.substr(9).c_str()), elapsed.count() + 1);
+}
+
+// The play list opens the preview of its focused row from the Play command and a double click.
+TEST_F(PlayTest, PlayAndADoubleClickPreviewTheFocusedRow) {
+  audio::TrackList tracks;
+  CTunepressDlg main(tracks, nullptr, nullptr, ".");
+  ASSERT_TRUE(main.Create(nullptr));
+  main.AddFiles({Fixture("tone36.mp3"), Fixture("track2.mp3")});
+  main.PlayList().SelectAndFocus(1);
+  std::vector<std::string> previewed;
+  dlg::Dialog::ModalHook() = [&](dlg::Dialog& play) {
+    previewed.push_back(play.TemplateId() == IDD_PLAY ? ItemText(play, IDC_PLAY_NAME) : "another dialog");
+    SendMessageA(play.Handle(), WM_COMMAND, IDOK, 0);
+  };
+  SendMessageA(main.Handle(), WM_COMMAND, ID_PLAY, 0);
+  NMITEMACTIVATE click{};
+  click.hdr = {main.PlayList().Handle(), IDC_PLAYLIST, static_cast<UINT>(NM_DBLCLK)};
+  click.iItem = 1;
+  SendMessageA(main.Handle(), WM_NOTIFY, IDC_PLAYLIST, reinterpret_cast<LPARAM>(&click));
+  dlg::Dialog::ModalHook() = nullptr;
+  EXPECT_EQ(previewed, (std::vector<std::string>{"track2.MP3", "track2.MP3"}));
+  EXPECT_EQ(CPlayDlg::Playing(), 0);
 }
 
 // Run by its own test entry, in a process whose audio system has no device.

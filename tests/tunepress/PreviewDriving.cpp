@@ -26,9 +26,15 @@ Preview PreviewFirstRow(const RunningProgram& program, Control main, const std::
   RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
   if (list.Count() == 0) return Preview::NotShown;
   const RECT row = list.RowOnScreen(0);
-  const POINT point{row.left + 20, (row.top + row.bottom) / 2};
-  ClickAt(point, false);
-  ClickAt(point, false);
+  POINT point{row.left + 20, (row.top + row.bottom) / 2};
+  // The press goes to the list itself: a real click can land on whatever the desktop holds on
+  // top at that moment.
+  const HWND listWindow = FindById(main, IDC_PLAYLIST).hwnd;
+  ScreenToClient(listWindow, &point);
+  PostMessageA(listWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+  PostMessageA(listWindow, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+  if (!WaitUntil([&] { return list.Focused() == 0; })) return Preview::NotShown;
+  PostMessageA(main.hwnd, WM_COMMAND, ID_PLAY, 0);
   const std::string playing = "Playing: " + list.Text(0, 0) + ".MP3";
   bool plays = false;
   Control preview{nullptr};

@@ -1,4 +1,4 @@
-// tunepress.exe's preview on the desktop under Wine: a double click on a row plays the file
+// tunepress.exe's preview on the desktop under Wine: the Play command plays the focused row's file
 // through the wave output to its end, and the dialog closes by itself. The test's environment sends Wine's wave output into the
 // file named by WAVE_SINK_FILE through an ALSA file sink.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ std::string Decoded(const std::string& path) {
   return pcm;
 }
 
-TEST(TunepressPreview, ADoubleClickPlaysTheRowToItsEnd) {
+TEST(TunepressPreview, PlayPlaysTheFocusedRowToItsEnd) {
   const char* sink = std::getenv("WAVE_SINK_FILE");
   ASSERT_TRUE(sink);
   DeleteFileA(sink);
