@@ -146,10 +146,12 @@ TEST_F(PlayTest, TheTimeCountsWallClockSeconds) {
   CPlayDlg play(Fixture("tone20.mp3"), "tone20");
   ASSERT_TRUE(play.Create(nullptr));
   // Past one second by the clock, the whole-second count has moved at least once.
-  ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - before > std::chrono::milliseconds(1100); }));
+  ASSERT_TRUE(
+      WaitFor([&] { return std::chrono::steady_clock::now() - before > std::chrono::milliseconds(1100); }));
   ASSERT_FALSE(play.PlaybackFinished());
   play.OnTimer(CPlayDlg::kTimer);
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - before);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - before);
   const std::string shown = ItemText(play, IDC_PLAY_TIME);
   ASSERT_EQ(shown.substr(0, 9), "Time: 00:");
   EXPECT_GE(std::atol(shown.substr(9).c_str()), 1);

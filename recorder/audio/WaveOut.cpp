@@ -10,8 +10,8 @@ bool WaveOut::Open(HANDLE bufferDone) {
   format.wBitsPerSample = 16;
   format.nBlockAlign = 4;
   format.nAvgBytesPerSec = 176400;
-  const MMRESULT result = waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone), 0,
-                                      CALLBACK_EVENT | WAVE_ALLOWSYNC);
+  const MMRESULT result = waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(bufferDone),
+                                      0, CALLBACK_EVENT | WAVE_ALLOWSYNC);
   if (result == MMSYSERR_NOERROR) return true;
   device_ = nullptr;
   return false;

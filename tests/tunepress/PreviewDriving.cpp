@@ -22,7 +22,8 @@ HWND FindPreview(const RunningProgram& program, const std::string& playing, bool
 
 }  // namespace
 
-Preview PreviewFirstRow(const RunningProgram& program, Control main, const std::string& screenshot, bool toTheEnd) {
+Preview PreviewFirstRow(const RunningProgram& program, Control main, const std::string& screenshot,
+                        bool toTheEnd) {
   RemoteListView list(FindById(main, IDC_PLAYLIST).hwnd);
   if (list.Count() == 0) return Preview::NotShown;
   const RECT row = list.RowOnScreen(0);
@@ -44,7 +45,8 @@ Preview PreviewFirstRow(const RunningProgram& program, Control main, const std::
   Screenshot(preview, screenshot);
   if (!toTheEnd) Click(FindById(preview, IDOK));
   // A file plays out in its own length at most, and a silent dialog stays until Stop.
-  if (!WaitUntil([&] { return !IsWindow(preview.hwnd); }, std::chrono::seconds(120))) return Preview::NotShown;
+  if (!WaitUntil([&] { return !IsWindow(preview.hwnd); }, std::chrono::seconds(120)))
+    return Preview::NotShown;
   return plays ? Preview::Played : Preview::Silent;
 }
 

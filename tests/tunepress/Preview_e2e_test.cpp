@@ -1,6 +1,6 @@
 // tunepress.exe's preview on the desktop under Wine: the Play command plays the focused row's file
-// through the wave output to its end, and the dialog closes by itself. The test's environment sends Wine's wave output into the
-// file named by WAVE_SINK_FILE through an ALSA file sink.
+// through the wave output to its end, and the dialog closes by itself. The test's environment sends Wine's
+// wave output into the file named by WAVE_SINK_FILE through an ALSA file sink.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,9 +49,11 @@ TEST(TunepressPreview, PlayPlaysTheFocusedRowToItsEnd) {
   ASSERT_EQ(PreviewFirstRow(program, main, "tunepress-preview", true), Preview::Played);
   std::ifstream raw(sink, std::ios::binary);
   const std::string heard{std::istreambuf_iterator<char>(raw), {}};
-  const std::string expected = Decoded(folder.Path(RemoteListView(FindById(main, IDC_PLAYLIST).hwnd).Text(0, 0) + ".mp3"));
+  const std::string expected =
+      Decoded(folder.Path(RemoteListView(FindById(main, IDC_PLAYLIST).hwnd).Text(0, 0) + ".mp3"));
   EXPECT_GT(expected.size(), 176400u);
-  EXPECT_TRUE(Trimmed(heard) == Trimmed(expected)) << heard.size() << " bytes heard, " << expected.size() << " decoded";
+  EXPECT_TRUE(Trimmed(heard) == Trimmed(expected))
+      << heard.size() << " bytes heard, " << expected.size() << " decoded";
   EXPECT_TRUE(program.Close(main));
 }
 
