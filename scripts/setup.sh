@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
   g++ make git ca-certificates g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build pkg-config
-  wine wine32:i386 wine64 fonts-wine xvfb xdotool x11-utils imagemagick
+  wine wine32:i386 wine64 fonts-wine libasound2:i386 xvfb xdotool x11-utils imagemagick
   googletest clang libclang-rt-14-dev
   libmpg123-dev mpg123 lame sox libsox-fmt-mp3 espeak-ng
   nginx tinyproxy python3-aiosmtpd bchunk cuetools nsis

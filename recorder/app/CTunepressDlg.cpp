@@ -6,6 +6,7 @@
 
 #include "recorder/app/AppText.h"
 #include "recorder/app/CAboutDlg.h"
+#include "recorder/app/CPlayDlg.h"
 #include "recorder/app/CRecordDlg.h"
 #include "recorder/app/CSplashWnd.h"
 #include "recorder/app/CTipDlg.h"
@@ -137,6 +138,9 @@ bool CTunepressDlg::OnCommand(int id, int code, HWND control) {
     case ID_MOVE_DOWN:
       MoveDown();
       return true;
+    case ID_PLAY:
+      PlayFocused();
+      return true;
     case ID_EXPORT_WAV:
       ExportFocused(audio::ExportFormat::Wav);
       return true;
@@ -166,6 +170,9 @@ bool CTunepressDlg::OnNotify(const NMHDR& header, LRESULT& result) {
       return true;
     case LVN_DELETEITEM:
       RowDeleted();
+      return true;
+    case NM_DBLCLK:
+      PlayFocused();
       return true;
     case LVN_KEYDOWN: {
       const WORD key = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
@@ -253,6 +260,13 @@ void CTunepressDlg::MoveDown() {
   playList_.SelectAndFocus(row);
   playList_.DeleteItem(f);
   InvalidateRect(playList_.Header(), nullptr, TRUE);
+}
+
+void CTunepressDlg::PlayFocused() {
+  const int row = playList_.FocusedItem();
+  if (row < 0) return;
+  CPlayDlg play(playList_.ItemText(row, 2), playList_.ItemText(row, 0, kNameLimit));
+  play.DoModal(Handle());
 }
 
 void CTunepressDlg::ExportFocused(audio::ExportFormat format) {

@@ -49,6 +49,8 @@ class CTunepressDlg : public dlg::Dialog {
   void DeleteSelected();
   void MoveUp();
   void MoveDown();
+  // Opens the preview of the focused row.
+  void PlayFocused();
   void ExportFocused(audio::ExportFormat format);
   void Record();
   void OpenHelp();

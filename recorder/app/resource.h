@@ -7,6 +7,7 @@
 #define IDD_TUNEPRESS_DIALOG 102
 #define IDR_PLAYLIST_MENU 103
 #define IDD_TIP 105
+#define IDD_PLAY 130
 #define IDD_RECORD 131
 
 #define IDB_TIP_BULB 104
@@ -44,6 +45,10 @@
 #define IDC_TIP_STARTUP 1001
 #define IDC_TIP_NEXT 1002
 #define IDC_TIP_TEXT 1004
+
+// Preview
+#define IDC_PLAY_TIME 1013
+#define IDC_PLAY_NAME 1014
 
 // About box
 #define IDC_ABOUT_LINK 1012

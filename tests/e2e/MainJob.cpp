@@ -15,6 +15,7 @@
 #include "recorder/audio/TrackList.h"
 #include "tests/e2e/E2eDriver.h"
 #include "tests/hgpanel/FilterUpdateDriver.h"
+#include "tests/tunepress/PreviewDriving.h"
 #include "tests/tunepress/TunepressDriving.h"
 #include "tests/tunepress/TunepressFolder.h"
 
@@ -107,6 +108,10 @@ bool RecordWithTunepress() {
   std::printf("tunepress: %s\n", Text(FindById(main, IDC_TOTALS)).c_str());
   std::printf("tunepress: %s\n", Text(FindById(main, IDC_RECORDER_LINE)).c_str());
   Screenshot(main, "tunepress-play-list");
+  // Without a sound device (or an ALSA sink in the environment) the preview is a silent dialog.
+  const Preview preview = PreviewFirstRow(program, main, "tunepress-preview");
+  if (preview == Preview::NotShown) return false;
+  std::printf("tunepress: preview %s\n", preview == Preview::Played ? "played" : "silent (no wave device)");
   Control record = OpenRecordDialog(program, main);
   if (!record || !RecordWithScreenshots(record, IDC_START_RECORD, "tunepress-record")) return false;
   Click(FindById(record, IDOK));

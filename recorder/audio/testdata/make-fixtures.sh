@@ -26,6 +26,8 @@ wav tone2.wav 2 2 44100 sine 330 sine 392
 wav mono3.wav 3 1 44100 sine 500
 wav tone48k.wav 3 2 48000 sine 440 sine 554
 wav tone1.wav 1 2 44100 sine 440 sine 554
+wav tone36.wav 3.6 2 44100 sine 440 sine 554
+wav tone20.wav 20 2 44100 sine 440 sine 554
 wav noise1.wav 1 2 44100 whitenoise whitenoise
 wav noise3.wav 3 2 44100 whitenoise whitenoise
 wav noise6.wav 6 2 44100 whitenoise whitenoise
@@ -37,6 +39,8 @@ mp3 tone3.wav cbr128-noinfo.mp3 -b 128 --cbr -t
 mp3 tone3.wav cbr128-tag.mp3 -b 128 --cbr --id3v1-only --tt Fixture
 mp3 tone3.wav id3v2.mp3 -b 128 --cbr --id3v2-only --tt Fixture
 mp3 tone2.wav track2.mp3 -b 128 --cbr
+mp3 tone36.wav tone36.mp3 -b 128 --cbr
+mp3 tone20.wav tone20.mp3 -b 128 --cbr
 mp3 mono3.wav mono.mp3 -b 64 --cbr -m m
 # The Xing frame itself is marked 128 kbit/s, far below the rate of the noise after it.
 mp3 noise6.wav vbr-xing.mp3 -V 0
