@@ -24,6 +24,9 @@ SERVERS="$ROOT/console/filters/testing/servers.sh"
 "$SERVERS" start "$OUT/servers"
 trap '"$SERVERS" stop "$OUT/servers"; wine_stop_all' EXIT
 wine_ready desktop
+# There is no sound device here: tunepress's preview plays into a file instead.
+printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$OUT/preview.raw" > "$OUT/alsa-sink.conf"
+ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$OUT/alsa-sink.conf" \
 HG_SERVERS_DIR="$OUT/servers" E2E_BIN_DIR="$ROOT/build/windows" E2E_SCREENSHOT_DIR="$OUT" \
   wine build/windows/tests/e2e/main_job.exe | tr -d '\r'
 
