@@ -241,9 +241,8 @@ bool CdRecorder::AllocateBuffers() {
   FreeBuffers();
   const size_t slot = static_cast<size_t>(SlotBytes());
   ring = Allocate(slot * kRingSlots);
-  staging = Allocate(slot);
   zeroBuffer = Allocate(static_cast<size_t>(sectorsPerWrite) * kSectorSize);
-  if (!ring || !staging || !zeroBuffer) {
+  if (!ring || !zeroBuffer) {
     FreeBuffers();
     ShowTrace(messages::kNoMoreMemory);
     return false;
@@ -254,7 +253,6 @@ bool CdRecorder::AllocateBuffers() {
 
 void CdRecorder::FreeBuffers() {
   ring.reset();
-  staging.reset();
   zeroBuffer.reset();
 }
 
@@ -281,10 +279,11 @@ const uint8_t* CdRecorder::TakeSlot(int& length) {
   length = 0;
   if (RingEmpty()) return nullptr;
   length = slotLengths[readIndex];
-  std::memcpy(staging.get(), ring.get() + static_cast<size_t>(readIndex) * SlotBytes(),
-              static_cast<size_t>(length));
+  // The WRITE reads the slot in place. The ring always keeps the slot before readIndex empty, so
+  // FillSlot cannot reach this one until the next TakeSlot, which waits for the WRITE to end.
+  const uint8_t* slot = ring.get() + static_cast<size_t>(readIndex) * SlotBytes();
   readIndex = (readIndex + 1) & (kRingSlots - 1);
-  return staging.get();
+  return slot;
 }
 
 int CdRecorder::Prepare() {
