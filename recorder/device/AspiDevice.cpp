@@ -37,11 +37,14 @@ void CopyField(char (&field)[N], const std::string& value) {
 }  // namespace
 
 AspiDevice::AspiDevice(const char* libraryName)
-    : libraryName(libraryName), completionEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    : libraryName(libraryName),
+      completionEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      asyncEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
 AspiDevice::~AspiDevice() {
   if (library) Shutdown();
   if (completionEvent) CloseHandle(completionEvent);
+  if (asyncEvent) CloseHandle(asyncEvent);
 }
 
 int AspiDevice::Init() {
@@ -201,7 +204,8 @@ int AspiDevice::ExecuteAsync(const uint8_t* cdb, int cdbLength, const void* outD
                              void* inBuffer, int inLength) {
   if (!sendCommand || cdbLength < 1 || cdbLength > 16) return 1;
   if (asyncStarted && GetSrbStatus() == kSsPending) return 1;
-  PrepareRequest(cdb, cdbLength, outData, outLength, inBuffer, inLength, 0);
+  PrepareRequest(cdb, cdbLength, outData, outLength, inBuffer, inLength, asyncEvent ? SRB_EVENT_NOTIFY : 0);
+  srb.SRB_PostProc = asyncEvent;
   asyncStarted = true;
   sendCommand(&srb);
   return Complete(ExecMode::Asynchronous);
@@ -210,6 +214,14 @@ int AspiDevice::ExecuteAsync(const uint8_t* cdb, int cdbLength, const void* outD
 int AspiDevice::GetSrbStatus() {
   // ASPI completes an asynchronous request from its own thread.
   return *static_cast<volatile const uint8_t*>(&srb.SRB_Status);
+}
+
+void AspiDevice::AwaitRequestEnd(unsigned maxMs) {
+  if (!asyncEvent) {
+    Sleep(0);
+    return;
+  }
+  if (GetSrbStatus() == kSsPending) WaitForSingleObject(asyncEvent, maxMs);
 }
 
 const uint8_t* AspiDevice::GetSense(int& length) {

@@ -30,6 +30,7 @@ class AspiDevice : public ScsiDevice {
   int ExecuteAsync(const uint8_t* cdb, int cdbLength, const void* outData, int outLength, void* inBuffer,
                    int inLength) override;
   int GetSrbStatus() override;
+  void AwaitRequestEnd(unsigned maxMs) override;
   const uint8_t* GetSense(int& length) override;
   const char* GetVendor() const override { return vendor; }
   const char* GetProduct() const override { return product; }
@@ -54,6 +55,9 @@ class AspiDevice : public ScsiDevice {
 
   std::string libraryName;
   HANDLE completionEvent;
+  // Signalled as each asynchronous request ends. Auto-reset, so that starting a request costs no
+  // reset; a signal left from an earlier request only makes one wait return early.
+  HANDLE asyncEvent;
   int driveCount = 0;
   uint8_t targetIds[kMaxDrives] = {};
   uint8_t adapterIds[kMaxDrives] = {};

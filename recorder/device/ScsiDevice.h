@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 namespace device {
 
@@ -26,6 +27,13 @@ class ScsiDevice {
                            void* inBuffer, int inLength) = 0;
   // 0 pending, 1 done, anything else an error.
   virtual int GetSrbStatus() = 0;
+  // Waits, at most `maxMs`, for the asynchronous request in flight to end, so that a caller with
+  // nothing else to do leaves the processor to the thread completing it. It may return early:
+  // the caller checks GetSrbStatus.
+  virtual void AwaitRequestEnd(unsigned maxMs) {
+    (void)maxMs;
+    std::this_thread::yield();
+  }
   virtual const uint8_t* GetSense(int& length) = 0;
 
   virtual const char* GetVendor() const = 0;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "recorder/device/BigEndian.h"
@@ -31,6 +30,7 @@ constexpr int kTrackInfoLength = 28;
 constexpr uint32_t kInvisibleTrack = 255;
 constexpr int kKilobytesPerSpeedMultiple = 177;
 constexpr uint16_t kFastest = 0xFFFF;
+constexpr unsigned kRequestWaitMs = 10;
 
 }  // namespace
 
@@ -217,7 +217,7 @@ int CdRecorder::Issue(const Cdb& cdb, Direction direction, const void* data, int
 int CdRecorder::AwaitRequest() {
   int status = device->GetSrbStatus();
   while (status == 0) {
-    std::this_thread::yield();
+    device->AwaitRequestEnd(kRequestWaitMs);
     status = device->GetSrbStatus();
   }
   return status;
@@ -241,9 +241,8 @@ bool CdRecorder::AllocateBuffers() {
   FreeBuffers();
   const size_t slot = static_cast<size_t>(SlotBytes());
   ring = Allocate(slot * kRingSlots);
-  staging = Allocate(slot);
   zeroBuffer = Allocate(static_cast<size_t>(sectorsPerWrite) * kSectorSize);
-  if (!ring || !staging || !zeroBuffer) {
+  if (!ring || !zeroBuffer) {
     FreeBuffers();
     ShowTrace(messages::kNoMoreMemory);
     return false;
@@ -254,7 +253,6 @@ bool CdRecorder::AllocateBuffers() {
 
 void CdRecorder::FreeBuffers() {
   ring.reset();
-  staging.reset();
   zeroBuffer.reset();
 }
 
@@ -281,10 +279,11 @@ const uint8_t* CdRecorder::TakeSlot(int& length) {
   length = 0;
   if (RingEmpty()) return nullptr;
   length = slotLengths[readIndex];
-  std::memcpy(staging.get(), ring.get() + static_cast<size_t>(readIndex) * SlotBytes(),
-              static_cast<size_t>(length));
+  // The WRITE reads the slot in place. The ring always keeps the slot before readIndex empty, so
+  // FillSlot cannot reach this one until the next TakeSlot, which waits for the WRITE to end.
+  const uint8_t* slot = ring.get() + static_cast<size_t>(readIndex) * SlotBytes();
   readIndex = (readIndex + 1) & (kRingSlots - 1);
-  return staging.get();
+  return slot;
 }
 
 int CdRecorder::Prepare() {
@@ -382,9 +381,10 @@ int CdRecorder::Step(int& state, int& progress, int& phase, int& stopFlag, int& 
 void CdRecorder::WriteNextSlot(int& state, int& progress, int& currentTrack) {
   const int status = device->GetSrbStatus();
   if (status == 0) {
-    // With the ring full there is nothing to do but wait: let the thread that completes the
-    // request run.
-    if (FillSlot() != 0) std::this_thread::yield();
+    // With the ring full there is nothing to do but wait: sleep until the request ends, leaving
+    // the processor to the thread that completes it. A spin here takes that thread's time on a
+    // busy machine. The bound keeps Step short enough for a caller that also serves a window.
+    if (FillSlot() != 0) device->AwaitRequestEnd(kRequestWaitMs);
     return;
   }
   if (status != 1) {

@@ -104,7 +104,7 @@ class CdRecorder {
   // "Write data failed.", once per failed WRITE however many paths see the failure.
   void ShowWriteFailure();
 
-  // Ring, staging and zero buffers for `sectorsPerWrite`; false after "No more memory.".
+  // Ring and zero buffers for `sectorsPerWrite`; false after "No more memory.".
   bool AllocateBuffers();
   virtual void FreeBuffers();
   // Starts a session's bookkeeping: ring empty, track list at its first track, nothing written.
@@ -112,7 +112,7 @@ class CdRecorder {
   int SlotBytes() const { return sectorsPerWrite * bufferSectorSize; }
   // One slot from the track list into the ring: 0, or 1 when the ring is full or the audio ended.
   int FillSlot();
-  // The next slot, copied into the staging buffer; nullptr when the ring is empty.
+  // The next slot, in place in the ring; nullptr when the ring is empty.
   const uint8_t* TakeSlot(int& length);
   bool RingFull() const { return ((writeIndex + 1) & (kRingSlots - 1)) == readIndex; }
   bool RingEmpty() const { return readIndex == writeIndex; }
@@ -127,7 +127,6 @@ class CdRecorder {
   int bufferSectorSize = kSectorSize;
   int sectorsPerWrite = 32768 / kSectorSize;
   std::unique_ptr<uint8_t[]> ring;
-  std::unique_ptr<uint8_t[]> staging;
   int slotLengths[kRingSlots] = {};
   int currentLba = 0;
   int readIndex = 0;

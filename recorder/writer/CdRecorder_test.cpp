@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -175,3 +176,35 @@ TEST_F(CdRecorderTest, RicTakesItsGapLengthsFromTheVendorCommandNotFromTheDiscIn
 }
 
 }  // namespace
+
+// Reaches the ring of an MMC recorder.
+class RingProbe : public MmcRecorder {
+ public:
+  using MmcRecorder::MmcRecorder;
+  using CdRecorder::FillSlot;
+  using CdRecorder::Prepare;
+  using CdRecorder::TakeSlot;
+  uint8_t* Slot(int index) { return ring.get() + static_cast<size_t>(index) * SlotBytes(); }
+  int SlotSize() const { return SlotBytes(); }
+};
+
+// The WRITE of a slot reads its bytes until it ends, and the next slot is taken only then: filling
+// the ring in the meantime must leave the bytes handed out as they were, on every lap of the ring.
+TEST_F(CdRecorderTest, FillingTheRingLeavesTheSlotBeingWrittenAlone) {
+  RingProbe probe(&device, &tracks);
+  ASSERT_EQ(probe.Prepare(), 0);
+  for (int lap = 0; lap < 3 * CdRecorder::kRingSlots; ++lap) {
+    while (probe.FillSlot() == 0) {
+    }
+    int length = 0;
+    const uint8_t* taken = probe.TakeSlot(length);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(length, probe.SlotSize());
+    // Mark the bytes in flight; silence would refill them with the same zeros unseen.
+    std::fill_n(const_cast<uint8_t*>(taken), length, static_cast<uint8_t>(lap | 1));
+    while (probe.FillSlot() == 0) {
+    }
+    const Bytes expected(static_cast<size_t>(length), static_cast<uint8_t>(lap | 1));
+    ASSERT_EQ(Bytes(taken, taken + length), expected) << "lap " << lap;
+  }
+}
