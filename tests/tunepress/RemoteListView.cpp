@@ -61,7 +61,7 @@ void ClickAt(POINT screenPoint, bool rightButton) {
   // Input goes to the active window: a click on another window would only activate it.
   HWND top = GetAncestor(WindowFromPoint(screenPoint), GA_ROOT);
   SetForegroundWindow(top);
-  e2e::WaitUntil([top] { return GetForegroundWindow() == top; }, std::chrono::seconds(2));
+  e2e::WaitUntil([top] { return GetForegroundWindow() == top; });
   SetCursorPos(screenPoint.x, screenPoint.y);
   INPUT inputs[2]{};
   inputs[0].type = inputs[1].type = INPUT_MOUSE;
