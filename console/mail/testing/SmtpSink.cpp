@@ -93,7 +93,7 @@ SmtpSink::SmtpSink() {
 
 SmtpSink::~SmtpSink() {
   std::ofstream(stateDir_ + "\\stop").put('\n');
-  WaitUntil([&] { return Exists(stateDir_ + "\\stopped"); }, std::chrono::seconds(5));
+  WaitUntil([&] { return Exists(stateDir_ + "\\stopped"); }, std::chrono::seconds(30));
 }
 
 unsigned short SmtpSink::Port(const std::string& behaviour) const {
