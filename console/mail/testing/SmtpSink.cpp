@@ -84,7 +84,7 @@ SmtpSink::SmtpSink() {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   const std::string portsFile = stateDir_ + "\\ports.txt";
-  if (!WaitUntil([&] { return Exists(portsFile); }, std::chrono::seconds(20))) return;
+  if (!WaitUntil([&] { return Exists(portsFile); }, std::chrono::seconds(60))) return;
   std::ifstream in(portsFile);
   std::string mode;
   unsigned short port = 0;
