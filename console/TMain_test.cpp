@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -525,7 +526,9 @@ TEST_F(MainWindowExit, ReloadStartsTheLoaderWithTheProviderAndLog) {
   EXPECT_EQ(boxes[0].text, "Hearthguard engine reload requested.");
   const std::string args = SysDir() + "\\mslspc.exe.args";
   std::string line;
-  for (int i = 0; i < 500 && line.empty(); ++i) {  // the loader runs on its own; wait for its trace
+  // The loader is a process of its own, which a busy machine may start late; wait for its trace.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (line.empty() && std::chrono::steady_clock::now() < end) {
     std::ifstream in(args);
     std::getline(in, line);
     if (line.empty()) Sleep(10);

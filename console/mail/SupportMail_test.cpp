@@ -249,7 +249,9 @@ TEST_F(SupportMail, EveryFailingStageTellsTheUserAndKeepsTheFiles) {
     for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
     SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port(behaviour));
     mail::testing::RecordedWindows windows;
-    EXPECT_FALSE(RunSupportMail({}, windows, 2s)) << behaviour;
+    // Only the silent server needs the time-out to pass; the others fail by what they answer, which
+    // a busy machine may deliver late.
+    EXPECT_FALSE(RunSupportMail({}, windows, std::string(behaviour) == "stall" ? 2s : 30s)) << behaviour;
     EXPECT_EQ(windows.errors, Lines{"Your message could not be sent."}) << behaviour;
     EXPECT_EQ(windows.message, "Error sending message.");
     ASSERT_EQ(windows.log.size(), 1u) << behaviour;
@@ -265,7 +267,7 @@ TEST_F(SupportMail, ASentMessageThanksTheUserAndDeletesExactlyTheFilesThatWentOu
   SetDword(HKEY_LOCAL_MACHINE, settings::kNetKey, "SMTPPort", sink->Port("ok"));
   for (const std::string& name : kDiagnostics) WriteFile(WinFile(name), "x");
   mail::testing::RecordedWindows windows;
-  ASSERT_TRUE(RunSupportMail({}, windows, 2s));
+  ASSERT_TRUE(RunSupportMail({}, windows, 30s));
   EXPECT_EQ(windows.message, "Message sent successfully. Thank you!");
   EXPECT_TRUE(windows.errors.empty());
   EXPECT_EQ(windows.statuses, (Lines{"Connecting...", "Opening connection...", "Preparing message...", "Sending message...",

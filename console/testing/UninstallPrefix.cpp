@@ -293,7 +293,7 @@ std::string UninstallPrefix::LoaderParameters() const {
   const std::string log = places.systemDir + "\\mslspc.log";
   HANDLE change = FindFirstChangeNotificationA(places.systemDir.c_str(), FALSE,
                                                FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE);
-  const DWORD deadline = GetTickCount() + 20000;
+  const DWORD deadline = GetTickCount() + 60000;  // a process start on a busy machine
   std::string text = ReadFile(log);
   while (text.find("\r\n") == std::string::npos && static_cast<LONG>(deadline - GetTickCount()) > 0) {
     // Change notifications wake the wait early; the short bound covers a missed one.

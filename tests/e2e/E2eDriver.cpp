@@ -91,7 +91,7 @@ void BringToFront(HWND hwnd) {
   HWND top = GetAncestor(hwnd, GA_ROOT);
   if (GetForegroundWindow() == top) return;
   SetForegroundWindow(top);
-  WaitUntil([top] { return GetForegroundWindow() == top; }, 2s);
+  WaitUntil([top] { return GetForegroundWindow() == top; });
 }
 
 }  // namespace
@@ -134,7 +134,8 @@ RunningProgram::~RunningProgram() {
   if (!process_) return;
   if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
     TerminateProcess(process_, 255);
-    WaitForSingleObject(process_, 5000);
+    // Gone before the next test looks for windows or starts a copy of its own.
+    WaitForSingleObject(process_, 30000);
   }
   CloseHandle(process_);
 }

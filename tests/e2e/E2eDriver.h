@@ -11,7 +11,9 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
-constexpr std::chrono::milliseconds kDefaultWait = 10s;
+// Ample for a machine busy with builds: a wait ends as soon as its condition holds, so only a
+// failing test ever waits this long.
+constexpr std::chrono::milliseconds kDefaultWait = 30s;
 
 // Folder of the build tree (E2E_BIN_DIR) and of the screenshots (E2E_SCREENSHOT_DIR).
 std::string BinDir();

@@ -52,10 +52,10 @@ TEST(E2eDriver, TypesClicksAndTakesAScreenshot) {
   ASSERT_TRUE(window && edit && box);
   // This thread owns the windows, so its messages must flow while the driver waits.
   Type(FindById(Control{window}, 101), "Abc 12!");
-  WaitUntil([&] { return Text(Control{edit}) == "Abc 12!"; }, 2s);
+  WaitUntil([&] { return Text(Control{edit}) == "Abc 12!"; });
   EXPECT_EQ(Text(Control{edit}), "Abc 12!");
   Click(FindByText(Control{window}, "Block", "Button"));
-  WaitUntil([&] { return IsChecked(Control{box}); }, 2s);
+  WaitUntil([&] { return IsChecked(Control{box}); });
   EXPECT_TRUE(IsChecked(Control{box}));
   const std::string png = Screenshot(Control{window}, "driver-form");
   EXPECT_FALSE(png.empty());

@@ -17,9 +17,17 @@ TEST(Smoke, HgpanelShowsItsMainWindowAndEnds) {
 
 TEST(Smoke, TunepressShowsItsMainDialogAndEndsOnOk) {
   RunningProgram program(BuiltProgram("recorder/app/tunepress.exe"));
-  // A first start shows the tip of the day before the main dialog.
-  if (Control tip = program.WaitForWindow("Tip of the Day", 3s)) Click(FindById(tip, IDOK));
-  Control dialog = program.WaitForWindow("Tunepress 1.04");
+  // A first start shows the tip of the day before the main dialog; a later one does not. Which
+  // one comes is known only when either window is there, however slowly the program starts.
+  Control tip;
+  Control dialog;
+  ASSERT_TRUE(WaitUntil([&] {
+    return (tip = program.WaitForWindow("Tip of the Day", 0ms)) || (dialog = program.WaitForWindow("Tunepress 1.04", 0ms));
+  }, 60s));
+  if (tip) {
+    Click(FindById(tip, IDOK));
+    dialog = program.WaitForWindow("Tunepress 1.04");
+  }
   ASSERT_TRUE(dialog) << "no main dialog";
   EXPECT_FALSE(Screenshot(dialog, "smoke-tunepress").empty());
   Click(FindById(dialog, IDOK));

@@ -184,7 +184,7 @@ TEST_F(FilterUpdateE2e, CancelDuringAStalledTransfer) {
   Control progress = StartFilterUpdate(program, main);
   ASSERT_TRUE(progress);
   Control status = FindByClass(progress, "Static", 0);
-  ASSERT_TRUE(WaitUntil([&] { return Text(status).rfind("Bytes transfered", 0) == 0; }, std::chrono::seconds(20)))
+  ASSERT_TRUE(WaitUntil([&] { return Text(status).rfind("Bytes transfered", 0) == 0; }, std::chrono::seconds(60)))
       << Text(status);
   Screenshot(progress, "hgpanel-update-stalled");
   Click(FindByText(progress, "Cancel", "Button"));

@@ -221,8 +221,9 @@ TEST_F(HgPanel, SwitchesAreWrittenAndClosingStoresThePlace) {
   Control visited = FindByClass(main, "Button", 11);
   ASSERT_TRUE(IsChecked(block));
   Click(block);
+  // The click writes E01 before E02: seeing the first is no sign that the second is there yet.
   EXPECT_TRUE(WaitUntil([] { return Dword(HKEY_LOCAL_MACHINE, kNet98, "E01") == 0; }));
-  EXPECT_EQ(Dword(HKEY_LOCAL_MACHINE, kNet98, "E02"), 0);
+  EXPECT_TRUE(WaitUntil([] { return Dword(HKEY_LOCAL_MACHINE, kNet98, "E02") == 0; }));
   PressKey(VK_SPACE);  // the block box has the focus now: the keyboard counts too
   EXPECT_TRUE(WaitUntil([] { return Dword(HKEY_LOCAL_MACHINE, kNet98, "E01") == 1; }));
   Click(visited);

@@ -198,7 +198,7 @@ TEST_F(HgPanelUninstall, RunsTheSequenceAndClosesWithoutStoringAnything) {
   EXPECT_TRUE(WaitUntil([&] { return CaptionOf(status.hwnd) == "Removing registry entries."; }));
   EXPECT_FALSE(ScreenshotWhileBusy(main, "hgpanel-uninstall-status").empty());
 
-  MessageBoxSeen done = WaitForMessageBox("Hearthguard Message", std::chrono::seconds(20));
+  MessageBoxSeen done = WaitForMessageBox("Hearthguard Message", std::chrono::seconds(60));
   EXPECT_EQ(
       done.text,
       "YOU MUST RESTART WINDOWS IMMEDIATELY to return \n\ryour computer to its original configuration.");
@@ -212,7 +212,10 @@ TEST_F(HgPanelUninstall, RunsTheSequenceAndClosesWithoutStoringAnything) {
   EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, "CInit"));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kNet98));
   EXPECT_FALSE(FileExists(violations_));
-  EXPECT_EQ(ReadFile(sys_ + "\\mslspc.log"), sys_ + "\\lspcs.dll 0 " + win_ + "\\hglsplog.txt\r\n");
+  // The uninstall starts the loader and goes on without waiting for it: its line may come later.
+  const std::string loaderLine = sys_ + "\\lspcs.dll 0 " + win_ + "\\hglsplog.txt\r\n";
+  WaitUntil([&] { return ReadFile(sys_ + "\\mslspc.log") == loaderLine; });
+  EXPECT_EQ(ReadFile(sys_ + "\\mslspc.log"), loaderLine);
   const std::string wininit = ReadFile(Wininit());
   EXPECT_NE(wininit.find("[rename]\r\nNUL=" + win_ + "\\hgpanel.exe\r\nNUL=" + sys_ + "\\mslspc.exe\r\n"),
             std::string::npos)

@@ -61,13 +61,22 @@ void ClickAt(POINT screenPoint, bool rightButton) {
   // Input goes to the active window: a click on another window would only activate it.
   HWND top = GetAncestor(WindowFromPoint(screenPoint), GA_ROOT);
   SetForegroundWindow(top);
-  e2e::WaitUntil([top] { return GetForegroundWindow() == top; }, std::chrono::seconds(2));
-  SetCursorPos(screenPoint.x, screenPoint.y);
-  INPUT inputs[2]{};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
+  e2e::WaitUntil([top] { return GetForegroundWindow() == top; });
+  // Each event carries the position: a pointer moved by SetCursorPos may not be there yet when
+  // the buttons come, and the click would land where it was before.
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const LONG x = screenPoint.x * 65536 / w + 1, y = screenPoint.y * 65536 / h + 1;
+  constexpr DWORD kAt = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  INPUT inputs[3]{};
+  for (INPUT& in : inputs) {
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x;
+    in.mi.dy = y;
+    in.mi.dwFlags = kAt;
+  }
+  inputs[1].mi.dwFlags |= rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags |= rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 }  // namespace tunepress_e2e

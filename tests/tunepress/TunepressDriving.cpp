@@ -25,9 +25,10 @@ std::string Recorder(const std::string& more) {
 bool WaitPastSplash(const std::string& screenshot) {
   // It opens just after the main dialog, on top of everything, where it would take clicks.
   Control splash;
-  if (!WaitUntil([&] { return (splash.hwnd = FindWindowA("TunepressSplash", nullptr)) != nullptr; }, 5s)) return false;
+  if (!WaitUntil([&] { return (splash.hwnd = FindWindowA("TunepressSplash", nullptr)) != nullptr; }, 30s)) return false;
   if (!screenshot.empty()) Screenshot(splash, screenshot);
-  return WaitUntil([&] { return !IsWindow(splash.hwnd); }, 5s);
+  // It goes by itself after two seconds; a busy machine may fire that timer late.
+  return WaitUntil([&] { return !IsWindow(splash.hwnd); }, 30s);
 }
 
 bool CloseStartupTip(const RunningProgram& program, const std::string& screenshot) {

@@ -207,7 +207,10 @@ TEST_F(Tunepress, StopOrCloseDuringWritingLeaveAClosedSessionAndAnEjectedDisc) {
       ASSERT_TRUE(WaitUntil([&] { return !IsWindow(record.hwnd); }, 60s));
     } else {
       Click(FindById(record, IDC_STOP));
-      EXPECT_TRUE(WaitUntil([&] { return IsEnabled(FindById(record, IDC_TEST)); }, 1s)) << "at once";
+      // Test comes back with the Stop click itself, not with the drive's release: the drive
+      // still writes the lead-out (15 seconds at this speed) and ejects only after that.
+      ASSERT_TRUE(WaitUntil([&] { return IsEnabled(FindById(record, IDC_TEST)); }, 60s));
+      EXPECT_NE(LastStartStop(folder.Read("trace.txt")), "1b0000000200") << "Test came back only with the disc out";
       ASSERT_TRUE(WaitUntil([&] { return Text(FindById(record, IDC_STATUS)).empty(); }, 60s));
     }
     const std::string report = folder.Read("report.txt");

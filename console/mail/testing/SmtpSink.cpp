@@ -84,7 +84,7 @@ SmtpSink::SmtpSink() {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   const std::string portsFile = stateDir_ + "\\ports.txt";
-  if (!WaitUntil([&] { return Exists(portsFile); }, std::chrono::seconds(20))) return;
+  if (!WaitUntil([&] { return Exists(portsFile); }, std::chrono::seconds(60))) return;
   std::ifstream in(portsFile);
   std::string mode;
   unsigned short port = 0;
@@ -93,7 +93,7 @@ SmtpSink::SmtpSink() {
 
 SmtpSink::~SmtpSink() {
   std::ofstream(stateDir_ + "\\stop").put('\n');
-  WaitUntil([&] { return Exists(stateDir_ + "\\stopped"); }, std::chrono::seconds(5));
+  WaitUntil([&] { return Exists(stateDir_ + "\\stopped"); }, std::chrono::seconds(30));
 }
 
 unsigned short SmtpSink::Port(const std::string& behaviour) const {

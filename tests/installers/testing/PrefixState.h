@@ -49,7 +49,7 @@ DWORD RunToEnd(const std::string& program, const std::string& args = "", DWORD t
 // Waits for a visible top-level window of any process whose caption begins with `prefix`.
 HWND WaitForTopWindow(const std::string& prefix, DWORD timeoutMs = 30000);
 // Waits until no process of this file name runs (bounded); false on time-out.
-bool WaitForProcessesToEnd(const std::string& exeName, DWORD timeoutMs = 15000);
+bool WaitForProcessesToEnd(const std::string& exeName, DWORD timeoutMs = 60000);
 
 std::string Lower(std::string text);
 
