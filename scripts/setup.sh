@@ -9,7 +9,7 @@ PACKAGES=(
   wine wine32:i386 wine64 fonts-wine libasound2:i386 xvfb xdotool x11-utils imagemagick
   googletest clang libclang-rt-14-dev
   libmpg123-dev mpg123 lame sox libsox-fmt-mp3 espeak-ng
-  nginx tinyproxy python3-aiosmtpd bchunk cuetools nsis
+  nginx tinyproxy python3-aiosmtpd bchunk cuetools nsis bc
   ghostscript poppler-utils dpkg-dev patch xz-utils bzip2 curl
 )
 
